@@ -1,0 +1,113 @@
+#pragma once
+// The main window's state and handlers: everything the operator does in the main window
+// arrives here as one call (a focus change, a typed character, a key, a menu click, a timer
+// tick) and changes the window only through the Window seam. One Keybook lives exactly as
+// long as one loading of the main window; reloading the window builds a new one.
+
+#include <cstdint>
+#include <string>
+
+#include "logbook/qso_record.h"
+#include "platform/clock.h"
+#include "platform/data_folder.h"
+#include "platform/window.h"
+#include "score/counters.h"
+
+namespace keybook {
+
+class Registration;
+
+// Windows virtual-key codes, as the key handlers receive them.
+namespace key {
+inline constexpr int kEnter = 13;
+inline constexpr int kEscape = 27;
+inline constexpr int kInsert = 45;
+inline constexpr int kF1 = 112;
+inline constexpr int kF12 = 123;
+}  // namespace key
+
+struct Platform {
+    Window& window;
+    Dialogs& dialogs;
+    DataFolder& files;
+    Clock& clock;
+    Application& app;
+    Registration& registration;
+};
+
+class Keybook {
+public:
+    explicit Keybook(Platform platform);
+
+    // Start-up: runs once each time the main window is loaded.
+    void Form_Load();
+
+    // Events from the window. keyPress takes a typed character as its Windows-1252 code
+    // (13 for Enter) and returns the character the box receives, or 0 to discard it.
+    void gotFocus(Control);
+    void lostFocus(Control);
+    int keyPress(Control, int charCode);
+    void keyUp(Control, int keyCode);
+    void Form_KeyDown(int keyCode, int shift);
+    void Form_KeyUp(int keyCode, int shift);
+    void menuClicked(Menu);
+    void timerTick(TimerId);
+
+    // Procedures other parts of the program call.
+    void ClearInput();
+    void CursorSet();
+    void DisplayLog();
+
+    // Read-only views for the tests and the front end.
+    const Counters& counters() const { return counters_; }
+    int16_t N() const { return N_; }
+    int16_t delayinsert() const { return delayinsert_; }
+    const std::string& chpfocck() const { return chpfocck_; }
+    const std::string& CountFlag() const { return CountFlag_; }
+    const std::string& HomeChap() const { return HomeChap_; }
+    int16_t uHr() const { return uHr_; }
+    const std::string& emailadr() const { return emailadr_; }
+    int recordCount() const { return recordCount_; }
+
+    // The chapter check sets these; until it exists, tests set them as it would.
+    void setChapterCheckResult(int16_t n, int16_t delayinsert, std::string chpfocck);
+
+private:
+    void loadRegistration();
+    void loadChaptersWorked();
+    void fillRecentLogAtStartUp();
+    void showStartMessage(bool registered);
+    void ensureNoGreeting();
+    void logContact();
+    bool refuseIncompleteEntry();
+    void appendChapterWorked(const std::string& mode);
+    void SetCounters();
+    void ShowCounters();
+    void ShowChapterTotals();
+    void reportLoggingFailure(const KeybookError&);
+    void reportCounterOverflow(const char* operation);
+
+    Window& win_;
+    Dialogs& dialogs_;
+    DataFolder& files_;
+    Clock& clock_;
+    Application& app_;
+    Registration& registration_;
+
+    Counters counters_;
+    std::string CountFlag_ = "Yes";
+    std::string HistoryFile_ = "On";
+    std::string Prompt_ = "OFF";
+    std::string chpfocck_;
+    int16_t delayinsert_ = 0;
+    int16_t N_ = 0;
+    int16_t WritHist_ = 0;
+    std::string HomeChap_;
+    int16_t uHr_ = 0;
+    std::string emailadr_;
+    QsoRecord record_;
+    int recordCount_ = 0;
+    bool ended_ = false;
+};
+
+}  // namespace keybook

@@ -1,0 +1,53 @@
+#pragma once
+// The operator's registration: the twelve station fields of "LogOnFile.txt" and the form
+// that enters them. The form outlives the main window: submitting it asks the application
+// to load the main window afresh, which reads the file again.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/data_folder.h"
+#include "platform/window.h"
+
+namespace keybook {
+
+// Field positions in the stored record (0-based).
+namespace reg {
+inline constexpr int kCall = 0, kChapter = 1, kAddress = 2, kState = 3, kReport = 4,
+                     kName = 5, kChapterName = 6, kCity = 7, kZip = 8, kYear = 9,
+                     kUtcOffset = 10, kEmail = 11, kFieldCount = 12;
+}
+
+// The fields of the record as read (fewer than twelve when the file is short).
+// Throws FileError when the file cannot be read.
+std::vector<std::string> readRegistrationFields(const DataFolder&);
+
+// The whole-number part, rounded down, of a typed UTC offset; nothing when it is no number.
+std::optional<long> parseUtcOffset(std::string_view text);
+
+// A chapter number shown with at least three digits (5 -> 005); other text unchanged.
+std::string formatChapterNumber(std::string_view text);
+
+class Registration {
+public:
+    Registration(LoginForm&, Dialogs&, DataFolder&, Application&);
+
+    // Opens the form with empty boxes, or with the given fields.
+    void showEmpty();
+    void show(const std::vector<std::string>& fields);
+
+    void cmdLoginData_Click();
+    // A typed character as its Windows-1252 code; returns the character the box receives,
+    // or 0 to discard it.
+    int keyPress(LoginBox, int charCode);
+    void lostFocus(LoginBox);
+
+private:
+    LoginForm& form_;
+    Dialogs& dialogs_;
+    DataFolder& files_;
+    Application& app_;
+};
+
+}  // namespace keybook

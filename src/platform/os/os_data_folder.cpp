@@ -1,0 +1,161 @@
+#include "platform/os/os_data_folder.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+#include "logbook/data_files.h"
+#include "logbook/file_error.h"
+
+namespace keybook {
+namespace {
+
+FileError errorFromErrno(int err) {
+    using namespace error_number;
+    switch (err) {
+        case ENOENT: return {kFileNotFound, "File not found"};
+        case ENOSPC:
+        case EDQUOT: return {kDiskFull, "Disk full"};
+        case EACCES:
+        case EPERM:
+        case EISDIR:
+        case EROFS:
+        case ETXTBSY: return {kPathFileAccess, "Path/File access error"};
+        default: return {kDeviceIo, "Device I/O error"};
+    }
+}
+
+bool writeAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+class Fd {
+public:
+    explicit Fd(int fd) : fd_(fd) {}
+    ~Fd() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int get() const { return fd_; }
+    // close() can report a delayed write error (network and some local file systems).
+    bool close() {
+        int fd = fd_;
+        fd_ = -1;
+        return ::close(fd) == 0;
+    }
+
+private:
+    int fd_;
+};
+
+}  // namespace
+
+OsDataFolder::OsDataFolder(std::filesystem::path folder) : folder_(std::move(folder)) {}
+
+std::filesystem::path OsDataFolder::resolve(std::string_view name) const {
+    std::string wanted = files::canonicalName(name);
+    std::filesystem::path exact = folder_ / wanted;
+    std::error_code ec;
+    if (std::filesystem::exists(exact, ec)) return exact;
+    for (std::filesystem::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec)) {
+        std::string onDisk = it->path().filename().string();
+        if (files::sameNameIgnoringCase(onDisk, wanted) ||
+            files::canonicalName(onDisk) == wanted)
+            return it->path();
+    }
+    return exact;
+}
+
+bool OsDataFolder::exists(std::string_view name) const {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(resolve(name), ec);
+}
+
+std::vector<std::string> OsDataFolder::readLines(std::string_view name) const {
+    std::filesystem::path path = resolve(name);
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) throw errorFromErrno(EISDIR);
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw errorFromErrno(errno ? errno : ENOENT);
+    std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) throw errorFromErrno(EIO);
+
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < content.size()) {
+        std::size_t lf = content.find('\n', start);
+        std::size_t end = lf == std::string::npos ? content.size() : lf;
+        std::size_t stop = end > start && content[end - 1] == '\r' ? end - 1 : end;
+        lines.emplace_back(content, start, stop - start);
+        if (lf == std::string::npos) break;
+        start = lf + 1;
+    }
+    return lines;
+}
+
+void OsDataFolder::appendLine(std::string_view name, std::string_view line) {
+    std::filesystem::path path = resolve(name);
+    Fd fd(::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644));
+    if (fd.get() < 0) throw errorFromErrno(errno);
+    off_t before = ::lseek(fd.get(), 0, SEEK_END);
+    std::string bytes(line);
+    bytes += "\r\n";
+    if (!writeAll(fd.get(), bytes) || ::fsync(fd.get()) != 0) {
+        int err = errno;
+        // Take back a half-written line, so the next append starts a clean line.
+        if (before >= 0 && ::ftruncate(fd.get(), before) == 0) ::fsync(fd.get());
+        throw errorFromErrno(err);
+    }
+    if (!fd.close()) throw errorFromErrno(errno);
+}
+
+void OsDataFolder::writeLines(std::string_view name, const std::vector<std::string>& lines) {
+    std::filesystem::path path = resolve(name);
+    std::filesystem::path temp = path;
+    temp += ".new";
+    std::string bytes;
+    for (const auto& line : lines) {
+        bytes += line;
+        bytes += "\r\n";
+    }
+    {
+        Fd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+        if (fd.get() < 0) throw errorFromErrno(errno);
+        if (!writeAll(fd.get(), bytes) || ::fsync(fd.get()) != 0 || !fd.close()) {
+            int err = errno;
+            ::unlink(temp.c_str());
+            throw errorFromErrno(err);
+        }
+    }
+    if (::rename(temp.c_str(), path.c_str()) != 0) {
+        int err = errno;
+        ::unlink(temp.c_str());
+        throw errorFromErrno(err);
+    }
+}
+
+void OsDataFolder::ensureExists(std::string_view name) {
+    std::filesystem::path path = resolve(name);
+    Fd fd(::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644));
+    if (fd.get() < 0) throw errorFromErrno(errno);
+}
+
+void OsDataFolder::remove(std::string_view name) {
+    std::filesystem::path path = resolve(name);
+    if (::unlink(path.c_str()) != 0) throw errorFromErrno(errno);
+}
+
+}  // namespace keybook

@@ -1,0 +1,31 @@
+#pragma once
+// The data folder on the real file system. Appends are written and synced before they
+// return and are undone when they fail half-way, so the log never holds a torn line;
+// whole-file writes go through a temporary file and a rename.
+
+#include <filesystem>
+
+#include "platform/data_folder.h"
+
+namespace keybook {
+
+class OsDataFolder : public DataFolder {
+public:
+    explicit OsDataFolder(std::filesystem::path folder);
+
+    bool exists(std::string_view name) const override;
+    std::vector<std::string> readLines(std::string_view name) const override;
+    void appendLine(std::string_view name, std::string_view line) override;
+    void writeLines(std::string_view name, const std::vector<std::string>& lines) override;
+    void ensureExists(std::string_view name) override;
+    void remove(std::string_view name) override;
+
+    // The path a name reaches: an existing file of any letter case, else the name as created.
+    std::filesystem::path resolve(std::string_view name) const;
+    const std::filesystem::path& folder() const { return folder_; }
+
+private:
+    std::filesystem::path folder_;
+};
+
+}  // namespace keybook

@@ -1,0 +1,97 @@
+#pragma once
+// What the contest logic may do to the main window, the registration form and the program.
+// The Qt front end implements these; the tests implement them with fakes. Text crosses this
+// seam as Windows-1252 bytes, one byte per character, exactly as the data files hold it.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/controls.h"
+
+namespace keybook {
+
+struct Rgb {
+    int red = 0, green = 0, blue = 0;
+    friend bool operator==(const Rgb&, const Rgb&) = default;
+};
+
+class Window {
+public:
+    virtual ~Window() = default;
+
+    virtual std::string text(Control) const = 0;
+    virtual void setText(Control, std::string_view) = 0;
+    virtual void setVisible(Control, bool) = 0;
+    virtual bool isVisible(Control) const = 0;
+    virtual void setEnabled(Control, bool) = 0;
+    // Moves the cursor as a Tab would: the box losing the focus and the box gaining it see
+    // exactly one LostFocus/GotFocus pair.
+    virtual void setFocus(Control) = 0;
+    virtual std::optional<Control> focused() const = 0;
+    virtual void select(Control, int start, int length) = 0;
+    virtual void setColors(Control, Rgb text, Rgb background) = 0;
+    virtual Rgb textColor(Control) const = 0;
+    // The order in which Tab walks the boxes; boxes not named are not tab stops.
+    virtual void setTabOrder(const std::vector<Control>&) = 0;
+
+    // Combo boxes (fixed lists) and list boxes.
+    virtual void setListIndex(Control, int index) = 0;
+    virtual int listIndex(Control) const = 0;
+    virtual void addListItem(Control, std::string_view) = 0;
+    virtual void clearList(Control) = 0;
+    virtual int listCount(Control) const = 0;
+
+    virtual void setMenuEnabled(Menu, bool) = 0;
+    virtual bool isMenuEnabled(Menu) const = 0;
+
+    virtual void setTimer(TimerId, bool running, int intervalMs) = 0;
+    virtual bool isTimerRunning(TimerId) const = 0;
+
+    virtual void setCaption(std::string_view) = 0;
+    virtual void setWindowVisible(bool) = 0;
+    // The data area leaves room for the CW memory boxes only while a keying port is open.
+    virtual void setCwMemoryLayout(bool shown) = 0;
+    virtual void beep() = 0;
+};
+
+// The registration form, a window of its own beside the main window.
+class LoginForm {
+public:
+    virtual ~LoginForm() = default;
+    virtual std::string text(LoginBox) const = 0;
+    virtual void setText(LoginBox, std::string_view) = 0;
+    virtual void show() = 0;
+    virtual void hide() = 0;
+    virtual bool isShown() const = 0;
+    virtual void beep() = 0;
+};
+
+enum class Icon { None, Question, Critical, Exclamation, Information };
+
+inline constexpr std::string_view kDefaultTitle = "Keybook";
+
+// Modal message boxes. Tests script the answers and record every text shown.
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+    virtual void notice(std::string_view text, Icon icon = Icon::None,
+                        std::string_view title = kDefaultTitle) = 0;
+    virtual bool askYesNo(std::string_view text, Icon icon,
+                          std::string_view title = kDefaultTitle) = 0;
+    virtual std::optional<std::string> input(std::string_view prompt, std::string_view title) = 0;
+};
+
+// The program as a whole: ending it, and unloading and loading the main window afresh.
+class Application {
+public:
+    virtual ~Application() = default;
+    // Ends the program once the current handler has returned; the caller returns at once.
+    virtual void endProgram() = 0;
+    // Throws the main window and its state away and loads a new one once the current
+    // handler has returned, as a fresh start would.
+    virtual void reloadMainWindow() = 0;
+};
+
+}  // namespace keybook
