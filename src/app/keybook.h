@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "logbook/file_error.h"
 #include "logbook/qso_record.h"
 #include "platform/clock.h"
 #include "platform/data_folder.h"
@@ -72,20 +73,22 @@ public:
     // The chapter check sets these; until it exists, tests set them as it would.
     void setChapterCheckResult(int16_t n, int16_t delayinsert, std::string chpfocck);
 
+    void mnuShowLogin_Click();
+    void mnuDelLogIn_Click();
+
 private:
-    void loadRegistration();
     void loadChaptersWorked();
     void fillRecentLogAtStartUp();
     void showStartMessage(bool registered);
     void ensureNoGreeting();
     void logContact();
     bool refuseIncompleteEntry();
-    void appendChapterWorked(const std::string& mode);
+    void appendChapterWorked();
     void SetCounters();
     void ShowCounters();
-    void ShowChapterTotals();
     void reportLoggingFailure(const KeybookError&);
-    void reportCounterOverflow(const char* operation);
+    void countLoggedContact();
+    void LogOnFileKill();
 
     Window& win_;
     Dialogs& dialogs_;

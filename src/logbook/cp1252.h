@@ -19,3 +19,8 @@ std::string utf8ToCp1252(std::string_view utf8);
 inline constexpr unsigned char kSlashedZero = 0xD8;  // Ø
 
 }  // namespace keybook
+
+namespace keybook {
+// Upper case within Windows-1252 (a-z, the accented small letters, š œ ž ÿ).
+unsigned char toUpperCp1252(unsigned char byte);
+}  // namespace keybook

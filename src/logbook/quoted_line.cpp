@@ -21,6 +21,10 @@ std::string formatQuotedLine(const std::vector<std::string>& textFields) {
     return formatQuotedLine(std::vector<QuotedField>(textFields.begin(), textFields.end()));
 }
 
+std::string formatQuotedLine(std::string_view textField) {
+    return formatQuotedLine(std::vector<QuotedField>{std::string(textField)});
+}
+
 std::vector<std::string> parseQuotedLine(std::string_view line) {
     std::vector<std::string> fields;
     if (line.find_first_not_of(" \t") == std::string_view::npos) return fields;

@@ -17,6 +17,9 @@ using QuotedField = std::variant<std::string, long>;
 std::string formatQuotedLine(const std::vector<QuotedField>& fields);
 std::string formatQuotedLine(const std::vector<std::string>& textFields);
 
+// A line of one text field, as the single-value files hold it.
+std::string formatQuotedLine(std::string_view textField);
+
 // Splits one line (CR LF already removed) into its field values. A quoted field runs to the
 // next double quote; an unquoted one to the next comma, without its surrounding blanks.
 std::vector<std::string> parseQuotedLine(std::string_view line);

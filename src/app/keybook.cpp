@@ -1,0 +1,244 @@
+#include "app/keybook.h"
+
+#include <string>
+
+#include "app/failure_message.h"
+#include "app/registration.h"
+#include "app/start_message.h"
+#include "keyer/cw_messages.h"
+#include "logbook/cp1252.h"
+#include "logbook/data_files.h"
+#include "logbook/log_file.h"
+#include "logbook/quoted_line.h"
+
+namespace keybook {
+namespace {
+
+constexpr int kBand20 = 3;
+constexpr int kModePhone = 0;
+
+constexpr std::string_view kChapterTableMissing =
+    "The CVChapters File is not found.You must copy\r\n"
+    "the CVChapters.txt file to  the same folder that has\r\n"
+    "Keybook.";
+
+// Boxes whose text ends up in a data file.
+bool feedsAFile(Control c) {
+    switch (c) {
+        case Control::txtCallsign: case Control::txtYears: case Control::txtRptRcv:
+        case Control::txtChapter:  case Control::txtName:  case Control::txtComment:
+        case Control::txtDate:     case Control::txtTime:  case Control::txtF1:
+        case Control::txtF2:       case Control::txtF3:    case Control::txtF4:
+        case Control::txtF5:       case Control::txtF6:    case Control::txtF7:
+        case Control::txtF8:       case Control::txtF10:
+            return true;
+        default:
+            return false;
+    }
+}
+
+std::string fieldOr(const std::vector<std::string>& fields, int index) {
+    return index < static_cast<int>(fields.size()) ? fields[index] : std::string{};
+}
+
+}  // namespace
+
+Keybook::Keybook(Platform p)
+    : win_(p.window), dialogs_(p.dialogs), files_(p.files), clock_(p.clock), app_(p.app),
+      registration_(p.registration) {}
+
+void Keybook::Form_Load() {
+    counters_ = {};
+    HistoryFile_ = "On";
+    CountFlag_ = "Yes";
+    win_.setVisible(Control::frmCounters, false);
+    win_.setVisible(Control::txtPrevCon, false);
+    win_.setVisible(Control::txtNewChap, false);
+    Prompt_ = "OFF";
+
+    const bool registered = files_.exists(files::kLogOn);
+    std::vector<std::string> reg;
+    if (!registered) {
+        dialogs_.notice(greetingText(), Icon::None, "");
+        dialogs_.notice(kSecondFirstRunMessage);
+        win_.setWindowVisible(false);
+        registration_.showEmpty();
+    } else {
+        try {
+            reg = readRegistrationFields(files_);
+        } catch (const KeybookError&) {
+            // An unreadable record starts like an empty one; Show Login says what is wrong.
+        }
+        HomeChap_ = fieldOr(reg, reg::kChapter);
+        uHr_ = static_cast<int16_t>(parseUtcOffset(fieldOr(reg, reg::kUtcOffset)).value_or(0));
+        emailadr_ = fieldOr(reg, reg::kEmail);
+    }
+
+    win_.setCaption(kProgramCaption);
+    win_.setText(Control::Label12,
+                 " " + fieldOr(reg, reg::kCall) + " - - " + fieldOr(reg, reg::kYear));
+    win_.setText(Control::txtTotOtrCts, std::to_string(uHr_));
+    win_.setTimer(TimerId::Timer1, true, 1000);
+    win_.setListIndex(Control::cboBand, kBand20);
+    win_.setListIndex(Control::cboMode, kModePhone);
+
+    for (std::string_view name : {files::kBonusCalls, files::kHistory, files::kChaptersPhone,
+                                  files::kChaptersCw, files::kChaptersDigital}) {
+        try {
+            files_.ensureExists(name);
+        } catch (const KeybookError&) {
+            // A file that cannot be created here fails again, with its message, where it is used.
+        }
+    }
+
+    if (!files_.exists(files::kChapterTable)) {
+        dialogs_.notice(kChapterTableMissing);
+        app_.endProgram();
+        ended_ = true;
+        return;
+    }
+    try {
+        files_.readLines(files::kChapterTable);
+    } catch (const KeybookError& e) {
+        win_.beep();
+        dialogs_.notice(e.description(), Icon::Critical);
+        app_.endProgram();
+        ended_ = true;
+        return;
+    }
+
+    ensureNoGreeting();
+    try {
+        files_.ensureExists(files::kQsoLog);
+    } catch (const KeybookError& e) {
+        dialogs_.notice(failureMessage(kCheckFailureHead, e, "This error occurred creating the Log"),
+                        Icon::Critical);
+    }
+    loadChaptersWorked();
+
+    const CwMessages messages = readCwMessages(files_).value_or(defaultCwMessages(
+        fieldOr(reg, reg::kCall), fieldOr(reg, reg::kReport), fieldOr(reg, reg::kName)));
+    for (int i = 0; i < kCwMemoryCount; ++i) win_.setText(kCwMemoryBoxes[i], messages[i]);
+
+    SetCounters();
+    fillRecentLogAtStartUp();
+    showStartMessage(registered);
+
+    for (Control c : {Control::txtF1F8, Control::txtF9})
+        win_.setVisible(c, false);
+    for (Control c : kCwMemoryBoxes) win_.setVisible(c, false);
+    for (Control c : {Control::lblF1, Control::lblF2, Control::lblF3, Control::lblF4,
+                      Control::lblF5, Control::lblF6, Control::lblF7, Control::lblF8,
+                      Control::lblF10})
+        win_.setVisible(c, false);
+    win_.setCwMemoryLayout(false);
+    if (registered) win_.setWindowVisible(true);
+}
+
+// The start-message switch is the one file start-up repairs by itself: a missing or
+// unreadable one is written anew holding "YES", once; a second failure is left alone.
+void Keybook::ensureNoGreeting() {
+    try {
+        files_.readLines(files::kNoGreeting);
+    } catch (const KeybookError&) {
+        try {
+            files_.writeLines(files::kNoGreeting, {formatQuotedLine("YES")});
+        } catch (const KeybookError&) {
+        }
+    }
+}
+
+void Keybook::loadChaptersWorked() {
+    struct ModeSet {
+        std::string_view file;
+        Control list;
+        int16_t Counters::*total;
+    };
+    static constexpr ModeSet kSets[] = {
+        {files::kChaptersPhone, Control::lstChptrswrked, &Counters::chptot},
+        {files::kChaptersCw, Control::lstCWChapswrked, &Counters::ochptot},
+        {files::kChaptersDigital, Control::lstDigChapsWrk, &Counters::dchptot},
+    };
+    for (const ModeSet& set : kSets) {
+        std::vector<std::string> lines;
+        try {
+            lines = files_.readLines(set.file);
+        } catch (const KeybookError&) {
+            continue;
+        }
+        for (const std::string& line : lines) {
+            std::vector<std::string> fields = parseQuotedLine(line);
+            if (fields.empty()) continue;
+            win_.addListItem(set.list, formatChapterNumber(fields.front()));
+            if (counters_.*set.total < INT16_MAX) ++(counters_.*set.total);
+        }
+    }
+}
+
+void Keybook::fillRecentLogAtStartUp() {
+    try {
+        std::vector<QsoRecord> log = readLog(files_);
+        recordCount_ = static_cast<int>(log.size());
+        if (!log.empty()) record_ = log.back();
+        win_.setText(Control::txtRecentLog, recentLogText(log, true));
+    } catch (const KeybookError&) {
+        win_.setText(Control::txtRecentLog, "");
+    }
+}
+
+void Keybook::showStartMessage(bool registered) {
+    ensureNoGreeting();
+    std::string value;
+    try {
+        std::vector<std::string> lines = files_.readLines(files::kNoGreeting);
+        std::vector<std::string> fields = lines.empty() ? std::vector<std::string>{}
+                                                        : parseQuotedLine(lines.front());
+        if (!fields.empty()) value = fields.front();
+    } catch (const KeybookError&) {
+    }
+    if (value == "NO" || !registered) return;
+    bool again = dialogs_.askYesNo(startMessageText(), Icon::Question, kStartMessageTitle);
+    try {
+        files_.writeLines(files::kNoGreeting, {formatQuotedLine(again ? "YES" : "NO")});
+    } catch (const KeybookError&) {
+    }
+}
+
+void Keybook::gotFocus(Control) {}
+
+void Keybook::lostFocus(Control) {}
+
+int Keybook::keyPress(Control c, int code) {
+    if (code == '"' && feedsAFile(c)) {
+        // Written unescaped, a double quote would cut the record short when it is read back.
+        win_.beep();
+        return 0;
+    }
+    return code;
+}
+
+void Keybook::keyUp(Control, int) {}
+
+void Keybook::Form_KeyDown(int keyCode, int) {
+    if (keyCode == key::kInsert) logContact();
+}
+
+void Keybook::Form_KeyUp(int, int) {}
+
+void Keybook::menuClicked(Menu m) {
+    switch (m) {
+        case Menu::mnuShowLogin: mnuShowLogin_Click(); break;
+        case Menu::mnuDelLogIn: mnuDelLogIn_Click(); break;
+        default: break;
+    }
+}
+
+void Keybook::timerTick(TimerId) {}
+
+void Keybook::setChapterCheckResult(int16_t n, int16_t delayinsert, std::string chpfocck) {
+    N_ = n;
+    delayinsert_ = delayinsert;
+    chpfocck_ = std::move(chpfocck);
+}
+
+}  // namespace keybook

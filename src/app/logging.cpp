@@ -1,0 +1,197 @@
+// Logging a contact with Insert, and the entry clear, cursor placement, recent-log display
+// and counter rebuild that go with it.
+
+#include <algorithm>
+
+#include "app/counter_grid.h"
+#include "app/failure_message.h"
+#include "app/keybook.h"
+#include "logbook/data_files.h"
+#include "logbook/log_file.h"
+#include "logbook/quoted_line.h"
+
+namespace keybook {
+namespace {
+
+constexpr std::string_view kLoggingOperation = "This error occurredd writing QSO to Log";
+constexpr std::string_view kRecountOperation = "This error occurred reading the Log to reset counters";
+
+constexpr Rgb kBlack{0, 0, 0};
+constexpr Rgb kYellow{255, 255, 0};
+
+struct ChapterSet {
+    std::string_view mode;
+    std::string_view file;
+    Control list;
+    int16_t Counters::*total;
+};
+constexpr ChapterSet kChapterSets[] = {
+    {"PHN", files::kChaptersPhone, Control::lstChptrswrked, &Counters::chptot},
+    {"CW", files::kChaptersCw, Control::lstCWChapswrked, &Counters::ochptot},
+    {"DIG", files::kChaptersDigital, Control::lstDigChapsWrk, &Counters::dchptot},
+};
+
+}  // namespace
+
+void Keybook::reportLoggingFailure(const KeybookError& e) {
+    dialogs_.notice(failureMessage(kLoggingFailureHead, e, kLoggingOperation));
+}
+
+bool Keybook::refuseIncompleteEntry() {
+    for (Control c : {Control::txtCallsign, Control::txtYears, Control::txtRptRcv,
+                      Control::txtChapter}) {
+        if (win_.text(c).empty()) {
+            dialogs_.notice("You Must complete all Input to Log a Contact");
+            return true;
+        }
+    }
+    if (chpfocck_ == "yes") {
+        dialogs_.notice("You must press Tab to check Chapter status before logging contact");
+        return true;
+    }
+    if (win_.text(Control::txtChapter).size() < 3) {
+        dialogs_.notice("You Must PRESS TAB before you PRESS INSERT");
+        return true;
+    }
+    return false;
+}
+
+void Keybook::logContact() {
+    if (delayinsert_ != 1) {
+        dialogs_.notice(
+            "Not all functions completed correctly. Check your' chapters_Worked ' and run "
+            "Recountif if duplicates exist");
+        delayinsert_ = 0;
+    }
+    if (refuseIncompleteEntry()) return;
+
+    record_ = QsoRecord::fromFields(
+        {win_.text(Control::txtCallsign), win_.text(Control::txtYears),
+         win_.text(Control::txtRptRcv), win_.text(Control::txtChapter),
+         win_.text(Control::txtName), win_.text(Control::cboBand), win_.text(Control::cboMode),
+         win_.text(Control::txtDate), win_.text(Control::txtTime), win_.text(Control::txtComment)});
+    if (record_.chapter == "600") record_.comment = kCommentBonus;
+    win_.setVisible(Control::txtNewChap, false);
+    win_.setVisible(Control::txtbonusclaim, false);
+
+    // A contact counts as logged only once its line is on disk. When the append fails the
+    // entry stays in the boxes, nothing is counted and no side file is touched, so the
+    // operator can simply press Insert again.
+    try {
+        appendToLog(files_, record_);
+    } catch (const KeybookError& e) {
+        reportLoggingFailure(e);
+        return;
+    }
+
+    if (record_.comment == kCommentDupe) {
+        ClearInput();
+        try {
+            DisplayLog();
+        } catch (const KeybookError& e) {
+            reportLoggingFailure(e);
+        }
+        return;
+    }
+    if (record_.comment == kCommentBonus) {
+        try {
+            files_.appendLine(files::kBonusCalls, formatQuotedLine(trimBlanks(record_.call)));
+        } catch (const KeybookError& e) {
+            reportLoggingFailure(e);
+        }
+    }
+    appendChapterWorked();
+
+    N_ = 0;
+    win_.setTimer(TimerId::Timer3, false, 500);
+    win_.setColors(Control::cboBand, kBlack, kYellow);
+    win_.setColors(Control::cboMode, kBlack, kYellow);
+    for (Control c : {Control::txtCallsign, Control::txtYears, Control::txtRptRcv,
+                      Control::txtChapter, Control::txtName, Control::txtComment})
+        win_.setText(c, "");
+    CursorSet();
+
+    if (CountFlag_ == "Yes") countLoggedContact();
+    try {
+        DisplayLog();
+    } catch (const KeybookError& e) {
+        reportLoggingFailure(e);
+    }
+}
+
+void Keybook::appendChapterWorked() {
+    const std::string mode = win_.text(Control::cboMode);
+    auto set = std::find_if(std::begin(kChapterSets), std::end(kChapterSets),
+                            [&](const ChapterSet& s) { return s.mode == mode; });
+    if (set == std::end(kChapterSets) || N_ != 1) return;
+    try {
+        files_.appendLine(set->file, formatQuotedLine(record_.chapter));
+    } catch (const KeybookError& e) {
+        reportLoggingFailure(e);
+        return;
+    }
+    win_.addListItem(set->list, win_.text(Control::txtChapter));
+    counters_.*(set->total) = static_cast<int16_t>(std::min(win_.listCount(set->list), 32767));
+}
+
+void Keybook::countLoggedContact() {
+    bool overflow = countContact(counters_, win_.text(Control::cboBand),
+                                 win_.text(Control::cboMode)) > 0;
+    overflow |= !setTotal(counters_);
+    showCounterGrid(win_, counters_);
+    // One message for the contact, however many of its counters were full.
+    if (overflow) reportLoggingFailure(overflowError());
+}
+
+void Keybook::DisplayLog() {
+    win_.setVisible(Control::txtPrevCon, false);
+    win_.setVisible(Control::txtRecentLog, true);
+    std::vector<QsoRecord> log = readLog(files_);
+    recordCount_ = static_cast<int>(log.size());
+    win_.setText(Control::txtRecentLog, recentLogText(log, false));
+    if (!log.empty()) record_ = log.back();
+}
+
+void Keybook::ClearInput() {
+    for (Control c : {Control::txtCallsign, Control::txtYears, Control::txtRptRcv,
+                      Control::txtChapter, Control::txtName, Control::txtComment,
+                      Control::txtNewChap})
+        win_.setText(c, "");
+    win_.setTimer(TimerId::Timer3, false, 500);
+    win_.setColors(Control::cboBand, kBlack, kYellow);
+    win_.setColors(Control::cboMode, kBlack, kYellow);
+    CursorSet();
+    win_.setVisible(Control::txtNewChap, false);
+    win_.setVisible(Control::txtbonusclaim, false);
+    win_.setText(Control::txtPrevCon, "");
+    win_.setVisible(Control::txtPrevCon, false);
+    win_.setVisible(Control::txtRecentLog, true);
+    N_ = 0;
+}
+
+void Keybook::CursorSet() {
+    win_.setFocus(win_.isTimerRunning(TimerId::Timer2) ? Control::txtDate : Control::txtCallsign);
+}
+
+void Keybook::SetCounters() {
+    counters_.chptot = static_cast<int16_t>(std::min(win_.listCount(Control::lstChptrswrked), 32767));
+    counters_.ochptot = static_cast<int16_t>(std::min(win_.listCount(Control::lstCWChapswrked), 32767));
+    counters_.dchptot = static_cast<int16_t>(std::min(win_.listCount(Control::lstDigChapsWrk), 32767));
+    bool overflow = false;
+    try {
+        for (const QsoRecord& r : readLog(files_)) {
+            if (r.comment == kCommentDupe) continue;
+            overflow |= countContact(counters_, r.band, r.mode) > 0;
+        }
+    } catch (const KeybookError& e) {
+        dialogs_.notice(failureMessage(kCheckFailureHead, e, kRecountOperation));
+    }
+    overflow |= !setTotal(counters_);
+    if (overflow)
+        dialogs_.notice(failureMessage(kCheckFailureHead, overflowError(), kRecountOperation));
+    ShowCounters();
+}
+
+void Keybook::ShowCounters() { showCounterGrid(win_, counters_); }
+
+}  // namespace keybook

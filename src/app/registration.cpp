@@ -1,0 +1,113 @@
+#include "app/registration.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "logbook/cp1252.h"
+#include "logbook/data_files.h"
+#include "logbook/file_error.h"
+#include "logbook/quoted_line.h"
+
+namespace keybook {
+namespace {
+
+constexpr long kLowestUtcOffset = -12;
+constexpr long kHighestUtcOffset = 14;
+
+constexpr std::string_view kBadUtcOffset =
+    "Please enter the UTC offset as a number of hours from -12 to 14 (for example 5), "
+    "then press Submit Data again.";
+
+}  // namespace
+
+std::vector<std::string> readRegistrationFields(const DataFolder& files) {
+    std::vector<std::string> lines = files.readLines(files::kLogOn);
+    if (lines.empty()) return {};
+    return parseQuotedLine(lines.front());
+}
+
+std::optional<long> parseUtcOffset(std::string_view text) {
+    std::string trimmed(text);
+    trimmed.erase(0, trimmed.find_first_not_of(' '));
+    trimmed.erase(trimmed.find_last_not_of(' ') + 1);
+    if (trimmed.empty()) return std::nullopt;
+    bool digit = false;
+    for (std::size_t i = 0; i < trimmed.size(); ++i) {
+        char c = trimmed[i];
+        if (std::isdigit(static_cast<unsigned char>(c))) digit = true;
+        else if (!(c == '.' || ((c == '-' || c == '+') && i == 0))) return std::nullopt;
+    }
+    if (!digit || std::count(trimmed.begin(), trimmed.end(), '.') > 1) return std::nullopt;
+    double value = std::strtod(trimmed.c_str(), nullptr);
+    if (std::abs(value) > 1e6) return std::nullopt;
+    return static_cast<long>(std::floor(value));
+}
+
+std::string formatChapterNumber(std::string_view text) {
+    if (text.empty() || text.size() > 9) return std::string(text);
+    for (char c : text)
+        if (!std::isdigit(static_cast<unsigned char>(c))) return std::string(text);
+    std::string digits = std::to_string(std::stol(std::string(text)));
+    return digits.size() < 3 ? std::string(3 - digits.size(), '0') + digits : digits;
+}
+
+Registration::Registration(LoginForm& form, Dialogs& dialogs, DataFolder& files,
+                           Application& app)
+    : form_(form), dialogs_(dialogs), files_(files), app_(app) {}
+
+void Registration::showEmpty() { show({}); }
+
+void Registration::show(const std::vector<std::string>& fields) {
+    for (int i = 0; i < kLoginBoxCount; ++i)
+        form_.setText(static_cast<LoginBox>(i),
+                      i < static_cast<int>(fields.size()) ? fields[i] : std::string{});
+    form_.show();
+}
+
+void Registration::cmdLoginData_Click() {
+    std::vector<QuotedField> record;
+    for (int i = 0; i < kLoginBoxCount; ++i) {
+        std::string text = form_.text(static_cast<LoginBox>(i));
+        if (i != reg::kUtcOffset) {
+            record.emplace_back(std::move(text));
+            continue;
+        }
+        // Without a number here the clock would run on a made-up offset all contest long.
+        std::optional<long> offset = parseUtcOffset(text);
+        if (!offset || *offset < kLowestUtcOffset || *offset > kHighestUtcOffset) {
+            dialogs_.notice(kBadUtcOffset, Icon::Exclamation);
+            return;
+        }
+        record.emplace_back(*offset);
+    }
+    try {
+        files_.writeLines(files::kLogOn, {formatQuotedLine(record)});
+    } catch (const FileError& e) {
+        dialogs_.notice("Your station data could not be saved (" + e.description() +
+                            "). Nothing was changed; please try Submit Data again.",
+                        Icon::Critical);
+        return;
+    }
+    form_.hide();
+    app_.reloadMainWindow();
+}
+
+int Registration::keyPress(LoginBox box, int code) {
+    // A double quote would end the field early when the record is read back.
+    if (code == '"') {
+        form_.beep();
+        return 0;
+    }
+    if (box == LoginBox::txtCallsignLogin) return toUpperCp1252(static_cast<unsigned char>(code));
+    return code;
+}
+
+void Registration::lostFocus(LoginBox box) {
+    if (box != LoginBox::txtChapNoLogin) return;
+    form_.setText(box, formatChapterNumber(form_.text(box)));
+}
+
+}  // namespace keybook

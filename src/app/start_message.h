@@ -1,0 +1,17 @@
+#pragma once
+// The texts start-up shows: the greeting of a first run and the start message.
+
+#include <string>
+#include <string_view>
+
+namespace keybook {
+
+inline constexpr std::string_view kProgramCaption = "KEYBOOK 23da                    by N0CALL";
+inline constexpr std::string_view kStartMessageTitle = "IMPORTANT!!!  READ THIS CAREFULLY!!!  ";
+inline constexpr std::string_view kSecondFirstRunMessage =
+    "You will now input information used by Keybook for logging and printing reports";
+
+std::string greetingText();
+std::string startMessageText();
+
+}  // namespace keybook

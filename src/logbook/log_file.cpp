@@ -1,0 +1,40 @@
+#include "logbook/log_file.h"
+
+#include "logbook/data_files.h"
+
+namespace keybook {
+
+std::vector<QsoRecord> readLog(const DataFolder& files) {
+    std::vector<QsoRecord> records;
+    for (const std::string& line : files.readLines(files::kQsoLog)) {
+        if (line.find_first_not_of(" \t") == std::string::npos) continue;
+        records.push_back(QsoRecord::fromLine(line));
+    }
+    return records;
+}
+
+void appendToLog(DataFolder& files, const QsoRecord& record) {
+    files.appendLine(files::kQsoLog, record.toLine());
+}
+
+std::string recentLogLine(const QsoRecord& r) {
+    return r.date + "  " + r.time + r.call + "  " + r.sentReport + "  " + r.rcvReport + "  " +
+           r.chapter + " " + r.name + " " + r.band + " " + r.mode + " " + r.comment;
+}
+
+std::string startUpLogLine(const QsoRecord& r) {
+    return "  " + r.date + "  " + r.time + r.call + "  " + r.sentReport + " " + r.rcvReport + " " +
+           r.chapter + " " + r.name + "  " + r.band + " " + r.mode + " " + r.comment;
+}
+
+std::string recentLogText(const std::vector<QsoRecord>& log, bool startUpLayout) {
+    std::size_t first = log.size() > kRecentLogLines ? log.size() - kRecentLogLines : 0;
+    std::string text;
+    for (std::size_t i = first; i < log.size(); ++i) {
+        text += startUpLayout ? startUpLogLine(log[i]) : recentLogLine(log[i]);
+        text += "\r\n";
+    }
+    return text;
+}
+
+}  // namespace keybook
