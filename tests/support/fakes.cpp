@@ -1,0 +1,116 @@
+#include "support/fakes.h"
+
+#include <gtest/gtest.h>
+
+namespace keybook::test {
+
+FakeWindow::FakeWindow() {
+    // The design-time state of the window: what is hidden before start-up runs.
+    for (Control c : {Control::frmCounters, Control::txtPrevCon, Control::txtNewChap,
+                      Control::txtbonusclaim, Control::lstDigChapsWrk,
+                      Control::labDigitalChapsWrked, Control::lblDigChapWrk,
+                      Control::txtDigChapTot})
+        visible_[c] = false;
+    for (Menu m : {Menu::ConvertN1MM, Menu::mnuHistoryOverride, Menu::cmmPort3, Menu::mnuSignOff,
+                   Menu::mnuSndF11, Menu::mnuSndF12, Menu::mnuToPrinter, Menu::mnuTimers})
+        menuEnabled_[m] = false;
+    texts_[Control::cboBand] = "20";
+    texts_[Control::cboMode] = "PHN";
+}
+
+std::string FakeWindow::text(Control c) const {
+    // The choosers' text follows their selected entry, as a real combo box's does.
+    static const std::vector<std::string> kBands = {"160", "80", "40", "20", "15", "10", "6", "2"};
+    static const std::vector<std::string> kModes = {"PHN", "CW", "DIG"};
+    if (c == Control::cboBand || c == Control::cboMode) {
+        const auto& items = c == Control::cboBand ? kBands : kModes;
+        int i = listIndex(c);
+        if (i >= 0 && i < static_cast<int>(items.size())) return items[i];
+    }
+    auto it = texts_.find(c);
+    return it == texts_.end() ? std::string{} : it->second;
+}
+
+bool FakeWindow::isVisible(Control c) const {
+    auto it = visible_.find(c);
+    return it == visible_.end() || it->second;
+}
+
+void FakeWindow::setFocus(Control c) {
+    if (focus_ == c) return;
+    std::optional<Control> old = focus_;
+    focus_ = c;
+    if (old && onLostFocus) onLostFocus(*old);
+    if (focus_ == c && onGotFocus) onGotFocus(c);
+}
+
+Rgb FakeWindow::textColor(Control c) const {
+    auto it = colors_.find(c);
+    return it == colors_.end() ? Rgb{} : it->second.first;
+}
+
+std::pair<Rgb, Rgb> FakeWindow::colors(Control c) const {
+    auto it = colors_.find(c);
+    return it == colors_.end() ? std::pair<Rgb, Rgb>{} : it->second;
+}
+
+int FakeWindow::listIndex(Control c) const {
+    auto it = listIndex_.find(c);
+    if (it != listIndex_.end()) return it->second;
+    return c == Control::cboBand ? 3 : 0;
+}
+
+int FakeWindow::listCount(Control c) const {
+    auto it = lists_.find(c);
+    return it == lists_.end() ? 0 : static_cast<int>(it->second.size());
+}
+
+bool FakeWindow::isMenuEnabled(Menu m) const {
+    auto it = menuEnabled_.find(m);
+    return it == menuEnabled_.end() || it->second;
+}
+
+void FakeWindow::setTimer(TimerId t, bool running, int ms) { timers_[t] = {running, ms}; }
+
+bool FakeWindow::isTimerRunning(TimerId t) const {
+    auto it = timers_.find(t);
+    return it != timers_.end() && it->second.first;
+}
+
+int FakeWindow::timerInterval(TimerId t) const {
+    auto it = timers_.find(t);
+    return it == timers_.end() ? 0 : it->second.second;
+}
+
+std::string FakeLoginForm::text(LoginBox b) const {
+    auto it = texts_.find(b);
+    return it == texts_.end() ? std::string{} : it->second;
+}
+
+void ScriptedDialogs::notice(std::string_view text, Icon icon, std::string_view title) {
+    shown_.push_back({std::string(text), icon, std::string(title), false});
+}
+
+bool ScriptedDialogs::askYesNo(std::string_view text, Icon icon, std::string_view title) {
+    shown_.push_back({std::string(text), icon, std::string(title), true});
+    if (answers_.empty()) {
+        ADD_FAILURE() << "unexpected question: " << text;
+        return false;
+    }
+    bool answer = answers_.front();
+    answers_.pop_front();
+    return answer;
+}
+
+std::optional<std::string> ScriptedDialogs::input(std::string_view prompt, std::string_view) {
+    ADD_FAILURE() << "unexpected input box: " << prompt;
+    return std::nullopt;
+}
+
+std::vector<std::string> ScriptedDialogs::texts() const {
+    std::vector<std::string> out;
+    for (const auto& s : shown_) out.push_back(s.text);
+    return out;
+}
+
+}  // namespace keybook::test

@@ -1,0 +1,134 @@
+#pragma once
+// Test doubles for the window, the registration form, message boxes, the clock and the
+// application. The fake window keeps every control's state in maps and moves the focus as
+// a Tab would, calling the same focus handlers Qt would.
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/window.h"
+
+namespace keybook::test {
+
+class FakeWindow : public Window {
+public:
+    FakeWindow();
+
+    // Focus handlers, wired to the Keybook under test.
+    std::function<void(Control)> onGotFocus, onLostFocus;
+
+    std::string text(Control c) const override;
+    void setText(Control c, std::string_view t) override { texts_[c] = std::string(t); }
+    void setVisible(Control c, bool v) override { visible_[c] = v; }
+    bool isVisible(Control c) const override;
+    void setEnabled(Control c, bool e) override { enabled_[c] = e; }
+    void setFocus(Control c) override;
+    std::optional<Control> focused() const override { return focus_; }
+    void select(Control c, int start, int length) override { selection_[c] = {start, length}; }
+    void setColors(Control c, Rgb text, Rgb back) override { colors_[c] = {text, back}; }
+    Rgb textColor(Control c) const override;
+    void setTabOrder(const std::vector<Control>& order) override { tabOrder_ = order; }
+    void setListIndex(Control c, int i) override { listIndex_[c] = i; }
+    int listIndex(Control c) const override;
+    void addListItem(Control c, std::string_view t) override { lists_[c].emplace_back(t); }
+    void clearList(Control c) override { lists_[c].clear(); }
+    int listCount(Control c) const override;
+    void setMenuEnabled(Menu m, bool e) override { menuEnabled_[m] = e; }
+    bool isMenuEnabled(Menu m) const override;
+    void setTimer(TimerId t, bool running, int ms) override;
+    bool isTimerRunning(TimerId t) const override;
+    void setCaption(std::string_view c) override { caption_ = std::string(c); }
+    void setWindowVisible(bool v) override { windowVisible_ = v; }
+    void setCwMemoryLayout(bool shown) override { cwLayout_ = shown; }
+    void beep() override { ++beeps_; }
+
+    // Inspection.
+    const std::vector<std::string>& list(Control c) { return lists_[c]; }
+    const std::string& caption() const { return caption_; }
+    bool windowVisible() const { return windowVisible_; }
+    int beeps() const { return beeps_; }
+    std::pair<Rgb, Rgb> colors(Control c) const;
+    int timerInterval(TimerId t) const;
+
+private:
+    std::map<Control, std::string> texts_;
+    std::map<Control, bool> visible_, enabled_;
+    std::map<Control, std::pair<int, int>> selection_;
+    std::map<Control, std::pair<Rgb, Rgb>> colors_;
+    std::map<Control, int> listIndex_;
+    std::map<Control, std::vector<std::string>> lists_;
+    std::map<Menu, bool> menuEnabled_;
+    std::map<TimerId, std::pair<bool, int>> timers_;
+    std::vector<Control> tabOrder_;
+    std::optional<Control> focus_;
+    std::string caption_;
+    bool windowVisible_ = false;
+    bool cwLayout_ = true;
+    int beeps_ = 0;
+};
+
+class FakeLoginForm : public LoginForm {
+public:
+    std::string text(LoginBox b) const override;
+    void setText(LoginBox b, std::string_view t) override { texts_[b] = std::string(t); }
+    void show() override { shown_ = true; }
+    void hide() override { shown_ = false; }
+    bool isShown() const override { return shown_; }
+    void beep() override { ++beeps_; }
+    int beeps() const { return beeps_; }
+
+private:
+    std::map<LoginBox, std::string> texts_;
+    bool shown_ = false;
+    int beeps_ = 0;
+};
+
+// Answers Yes/No questions and input boxes from a queue and records every text shown.
+// A question with no answer queued fails the test, so an unexpected box never passes unseen.
+class ScriptedDialogs : public Dialogs {
+public:
+    struct Shown {
+        std::string text;
+        Icon icon;
+        std::string title;
+        bool question;
+    };
+
+    void answerYes() { answers_.push_back(true); }
+    void answerNo() { answers_.push_back(false); }
+
+    void notice(std::string_view text, Icon icon, std::string_view title) override;
+    bool askYesNo(std::string_view text, Icon icon, std::string_view title) override;
+    std::optional<std::string> input(std::string_view prompt, std::string_view title) override;
+
+    const std::vector<Shown>& shown() const { return shown_; }
+    std::vector<std::string> texts() const;
+    bool allAnswersUsed() const { return answers_.empty(); }
+    void clear() { shown_.clear(); }
+
+private:
+    std::deque<bool> answers_;
+    std::vector<Shown> shown_;
+};
+
+class FakeClock : public Clock {
+public:
+    LocalTime time;
+    LocalTime now() const override { return time; }
+};
+
+class FakeApplication : public Application {
+public:
+    void endProgram() override { ++endRequests; }
+    void reloadMainWindow() override { ++reloadRequests; }
+    int endRequests = 0;
+    int reloadRequests = 0;
+};
+
+}  // namespace keybook::test

@@ -1,0 +1,99 @@
+#include "support/harness.h"
+
+#include <fstream>
+#include <iterator>
+#include <random>
+
+#include "logbook/quoted_line.h"
+
+namespace keybook::test {
+
+TempFolder::TempFolder() {
+    std::random_device rd;
+    path_ = std::filesystem::temp_directory_path() /
+            ("keybook-test-" + std::to_string(rd()) + std::to_string(rd()));
+    std::filesystem::create_directories(path_);
+}
+
+TempFolder::~TempFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+}
+
+void TempFolder::write(const std::string& name, const std::string& bytes) const {
+    std::ofstream(path_ / name, std::ios::binary) << bytes;
+}
+
+std::string TempFolder::read(const std::string& name) const {
+    std::ifstream in(path_ / name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+bool TempFolder::exists(const std::string& name) const {
+    return std::filesystem::exists(path_ / name);
+}
+
+void FailingDataFolder::appendLine(std::string_view n, std::string_view line) {
+    if (failAppendsTo.count(std::string(n)))
+        throw FileError(error_number::kDiskFull, "Disk full");
+    inner_.appendLine(n, line);
+}
+
+std::string supplyChapterTable() {
+    std::ifstream in(std::string(KEYBOOK_DATA_DIR) + "/CVChapters.txt", std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string registrationLine(const std::string& call, const std::string& chapter, long utc) {
+    return formatQuotedLine(std::vector<QuotedField>{
+               call, chapter, "1 Main St", "OH", "59", "JOE", "Buckeye", "Columbus", "43004",
+               "2026", utc, "joe@example.org"}) +
+           "\r\n";
+}
+
+Harness::Harness() { build(); }
+
+void Harness::build() {
+    window = std::make_unique<FakeWindow>();
+    keybook = std::make_unique<Keybook>(Platform{*window, dialogs, files, clock, app, registration});
+    window->onGotFocus = [this](Control c) { keybook->gotFocus(c); };
+    window->onLostFocus = [this](Control c) { keybook->lostFocus(c); };
+}
+
+void Harness::seedRegistered() {
+    folder.write("CVChapters.txt", supplyChapterTable());
+    folder.write("LogOnFile.txt", registrationLine());
+    folder.write("NoGreeting.txt", "\"NO\"\r\n");
+}
+
+void Harness::load() { keybook->Form_Load(); }
+
+void Harness::reload() {
+    build();
+    load();
+}
+
+void Harness::type(Control box, const std::string& text) {
+    window->setFocus(box);
+    std::string now = window->text(box);
+    for (char c : text) {
+        int got = keybook->keyPress(box, static_cast<unsigned char>(c));
+        if (got != 0) now += static_cast<char>(got);
+    }
+    window->setText(box, now);
+}
+
+void Harness::fillEntry(const std::string& call, const std::string& sent, const std::string& rcvd,
+                        const std::string& chapter, const std::string& name,
+                        const std::string& comment) {
+    window->setText(Control::txtCallsign, call);
+    window->setText(Control::txtYears, sent);
+    window->setText(Control::txtRptRcv, rcvd);
+    window->setText(Control::txtChapter, chapter);
+    window->setText(Control::txtName, name);
+    window->setText(Control::txtComment, comment);
+    window->setText(Control::txtDate, "12/07/2026");
+    window->setText(Control::txtTime, "15:30");
+}
+
+}  // namespace keybook::test

@@ -1,0 +1,89 @@
+#pragma once
+// A Keybook on fake windows and scripted message boxes, over a real temporary data folder.
+// Tests drive it as the operator would: type into a box, move on, press Insert; then read
+// the files on disk and the texts shown.
+
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "app/keybook.h"
+#include "app/registration.h"
+#include "logbook/file_error.h"
+#include "platform/os/os_data_folder.h"
+#include "support/fakes.h"
+
+namespace keybook::test {
+
+// A fresh folder under the system's temporary directory, removed again at the end.
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    const std::filesystem::path& path() const { return path_; }
+    void write(const std::string& name, const std::string& bytes) const;
+    std::string read(const std::string& name) const;
+    bool exists(const std::string& name) const;
+
+private:
+    std::filesystem::path path_;
+};
+
+// The real data folder, with chosen appends made to fail as a full disk would.
+class FailingDataFolder : public DataFolder {
+public:
+    explicit FailingDataFolder(DataFolder& inner) : inner_(inner) {}
+    std::set<std::string> failAppendsTo;
+
+    bool exists(std::string_view n) const override { return inner_.exists(n); }
+    std::vector<std::string> readLines(std::string_view n) const override { return inner_.readLines(n); }
+    void appendLine(std::string_view n, std::string_view line) override;
+    void writeLines(std::string_view n, const std::vector<std::string>& l) override { inner_.writeLines(n, l); }
+    void ensureExists(std::string_view n) override { inner_.ensureExists(n); }
+    void remove(std::string_view n) override { inner_.remove(n); }
+
+private:
+    DataFolder& inner_;
+};
+
+std::string supplyChapterTable();  // the bytes of the supplied chapter table
+
+// A registration record line as Submit Data writes it.
+std::string registrationLine(const std::string& call = "N0CALL", const std::string& chapter = "123",
+                             long utc = 5);
+
+class Harness {
+public:
+    Harness();
+
+    // Writes the chapter table, a registration and "NoGreeting.txt" holding "NO".
+    void seedRegistered();
+    void load();  // Form_Load
+    // Builds a new Keybook on a new window over the same folder, as a reload does.
+    void reload();
+
+    // Types text into a box character by character through the key handler.
+    void type(Control box, const std::string& text);
+    void pressInsert() { keybook->Form_KeyDown(key::kInsert, 0); }
+    // Fills the entry row directly (the chapter check is not part of these tests).
+    void fillEntry(const std::string& call, const std::string& sent, const std::string& rcvd,
+                   const std::string& chapter, const std::string& name = "",
+                   const std::string& comment = "");
+
+    TempFolder folder;
+    OsDataFolder disk{folder.path()};
+    FailingDataFolder files{disk};
+    std::unique_ptr<FakeWindow> window;
+    FakeLoginForm login;
+    ScriptedDialogs dialogs;
+    FakeClock clock;
+    FakeApplication app;
+    Registration registration{login, dialogs, files, app};
+    std::unique_ptr<Keybook> keybook;
+
+private:
+    void build();
+};
+
+}  // namespace keybook::test
