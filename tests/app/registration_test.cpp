@@ -110,7 +110,9 @@ TEST_F(LoginMenu, ShowLoginWithAMissingOrShortFileSaysSoAndWritesNothing) {
         EXPECT_NE(h.dialogs.shown()[0].text.find("LogIn file"), std::string::npos);
         EXPECT_TRUE(h.login.isShown());
         EXPECT_EQ(h.folder.exists("LogOnFile.txt"), content != nullptr);
-        if (content) EXPECT_EQ(h.login.text(LoginBox::txtChapNoLogin), "123");
+        if (content) {
+            EXPECT_EQ(h.login.text(LoginBox::txtChapNoLogin), "123");
+        }
     }
 }
 

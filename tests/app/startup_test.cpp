@@ -72,7 +72,9 @@ TEST_P(StartMessageSwitch, OnlyAnExactNoSilencesIt) {
     EXPECT_EQ(h.dialogs.shown().size(), GetParam().shown ? 1u : 0u);
     EXPECT_TRUE(h.dialogs.allAnswersUsed());
     // Answering No switches the message off for the next start.
-    if (GetParam().shown) EXPECT_EQ(h.folder.read("NoGreeting.txt"), "\"NO\"\r\n");
+    if (GetParam().shown) {
+        EXPECT_EQ(h.folder.read("NoGreeting.txt"), "\"NO\"\r\n");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, StartMessageSwitch,
