@@ -117,6 +117,7 @@ private:
     void setMode(int index);
     void showChapterSet(bool digital);
     void chapterCheckFailed(const KeybookError&);
+    void runChapterCheck();
     bool checkChapterInTable();
     void announceIfNewChapter();
     void LogOnFileKill();
@@ -141,6 +142,7 @@ private:
     std::string emailadr_;
     std::string varNumYrs_;
     std::string lastChapterName_;
+    bool checkingChapter_ = false;
     QsoRecord record_;
     int recordCount_ = 0;
     bool ended_ = false;
