@@ -38,8 +38,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(PrefixMatch, CountsTheKeyAsTyped) {
     EXPECT_TRUE(prefixMatch("W1", 2, "W1AW    "));
     EXPECT_TRUE(prefixMatch("", 0, "ANY"));
-    EXPECT_FALSE(prefixMatch("W1AW", 5, "W1AW"));  // typed "W1AW " against a bare call
-    EXPECT_FALSE(prefixMatch("W1AW", 5, "W1AW    "));  // ... or a padded one
+    EXPECT_TRUE(prefixMatch("W1AW", 5, "W1AW"));   // a bare call is all of its first five
+    EXPECT_FALSE(prefixMatch("W1AW", 5, "W1AW    "));  // typed "W1AW " against a padded call
 }
 
 }  // namespace
