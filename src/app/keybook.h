@@ -78,6 +78,10 @@ public:
 
     // Entry boxes.
     int txtCallsign_KeyPress(int charCode);
+    void txtCallsign_LostFocus();
+    void CkBandMode();
+    void CkPrevCon();
+    void CkHistory();
     void txtYears_GotFocus();
     void txtYears_KeyUp();
     void txtYears_LostFocus();
@@ -99,6 +103,13 @@ public:
     void mnuLog_Click();
     void mnuCounters_Click();
     void ZeroCounters();
+
+    // History file and searches.
+    void mnuHistFileAdd_Click();
+    void mnuSearchHistory_Click();
+    void mnuSearchLog_Click();
+    int16_t WritHist() const { return WritHist_; }
+    const std::string& HistoryFile() const { return HistoryFile_; }
 
 private:
     void loadChaptersWorked();
