@@ -78,50 +78,56 @@ void Keybook::txtCallsign_LostFocus() {
 }
 
 void Keybook::CkBandMode() {
-    std::vector<QsoRecord> log;
+    const std::string call = trimBlanks(win_.text(Control::txtCallsign));
+    const std::string band = trimBlanks(win_.text(Control::cboBand));
+    const std::string mode = trimBlanks(win_.text(Control::cboMode));
+    std::optional<QsoRecord> dupe;
     try {
-        log = readLog(files_);
+        scanLog(files_, 1, [&](const std::vector<std::string_view>& f, std::string_view line) {
+            if (trimmedView(f[0].substr(0, 8)) != call) return true;
+            QsoRecord r = QsoRecord::fromLine(line);
+            if (trimBlanks(r.band) != band || trimBlanks(r.mode) != mode) return true;
+            dupe = std::move(r);
+            return false;
+        }, call);
     } catch (const KeybookError& e) {
         dialogs_.notice(failureMessage(kCheckFailureHead, e, kDupeOperation));
         return;
     }
-    const std::string call = trimBlanks(win_.text(Control::txtCallsign));
-    const std::string band = trimBlanks(win_.text(Control::cboBand));
-    const std::string mode = trimBlanks(win_.text(Control::cboMode));
-    for (const QsoRecord& r : log) {
-        if (trimBlanks(r.call) != call || trimBlanks(r.band) != band || trimBlanks(r.mode) != mode)
-            continue;
-        const std::string question = win_.text(Control::txtCallsign) + "  " + r.name + "  " +
-                                     " is a Dupe this Band & Mode worked " + r.date + " " +
-                                     r.time + "  Do You wish to continue?";
-        if (dialogs_.askYesNo(question, Icon::Question, "", Answer::No))
-            win_.setText(Control::txtComment, kCommentDupe);
-        else
-            ClearInput();
-        return;
-    }
+    if (!dupe) return;
+    const std::string question = win_.text(Control::txtCallsign) + "  " + dupe->name + "  " +
+                                 " is a Dupe this Band & Mode worked " + dupe->date + " " +
+                                 dupe->time + "  Do You wish to continue?";
+    if (dialogs_.askYesNo(question, Icon::Question, "", Answer::No))
+        win_.setText(Control::txtComment, kCommentDupe);
+    else
+        ClearInput();
 }
 
 void Keybook::CkPrevCon() {
     const std::string call = trimBlanks(win_.text(Control::txtCallsign));
     if (call.empty()) return;
     win_.setText(Control::txtPrevCon, "");
+    std::vector<QsoRecord> earlier;
     try {
-        std::string listed;
-        for (const QsoRecord& r : readLog(files_)) {
-            if (trimBlanks(r.call) != call) continue;
-            listed += previousContactLine(r);
-            win_.setText(Control::txtPrevCon, listed);
-            win_.setText(Control::txtYears, r.sentReport);
-            win_.setText(Control::txtRptRcv, r.rcvReport);
-            // Moving through the chapter box runs the chapter check on the copied number.
-            win_.setFocus(Control::txtChapter);
-            win_.setText(Control::txtChapter, r.chapter);
-            win_.setFocus(Control::txtName);
-            win_.setText(Control::txtName, r.name);
-        }
+        scanLog(files_, 1, [&](const std::vector<std::string_view>& f, std::string_view line) {
+            if (trimmedView(f[0].substr(0, 8)) == call) earlier.push_back(QsoRecord::fromLine(line));
+            return true;
+        }, call);
     } catch (const KeybookError& e) {
         dialogs_.notice(failureMessage(kCheckFailureHead, e, kPrevConOperation));
+    }
+    std::string listed;
+    for (const QsoRecord& r : earlier) {
+        listed += previousContactLine(r);
+        win_.setText(Control::txtPrevCon, listed);
+        win_.setText(Control::txtYears, r.sentReport);
+        win_.setText(Control::txtRptRcv, r.rcvReport);
+        // Moving through the chapter box runs the chapter check on the copied number.
+        win_.setFocus(Control::txtChapter);
+        win_.setText(Control::txtChapter, r.chapter);
+        win_.setFocus(Control::txtName);
+        win_.setText(Control::txtName, r.name);
     }
     win_.setVisible(Control::txtRecentLog, false);
     win_.setVisible(Control::txtPrevCon, true);
@@ -130,7 +136,7 @@ void Keybook::CkPrevCon() {
 void Keybook::CkHistory() {
     std::optional<HistoryRecord> found;
     try {
-        found = findInHistory(files_.readLines(files::kHistory), win_.text(Control::txtCallsign));
+        found = findInHistory(files_.readText(files::kHistory), win_.text(Control::txtCallsign));
     } catch (const KeybookError& e) {
         dialogs_.notice(failureMessage(kCheckFailureHead, e, kHistoryOperation));
         return;

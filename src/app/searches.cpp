@@ -17,10 +17,19 @@ constexpr std::string_view kLogSearchOperation = "This error occurred searching 
 
 // The searches' rule: the trimmed key as a pattern against the trimmed call, or the key as a
 // prefix of as many characters as were typed.
-bool callMatches(std::string_view typed, std::string_view call) {
-    const std::string key = trimBlanks(typed);
-    return likeMatch(key, trimBlanks(call)) || prefixMatch(key, typed.size(), call);
-}
+class CallSearch {
+public:
+    explicit CallSearch(std::string_view typed)
+        : key_(trimBlanks(typed)), typedLength_(typed.size()), pattern_(key_) {}
+    bool matches(std::string_view call) const {
+        return pattern_.matches(trimmedView(call)) || prefixMatch(key_, typedLength_, call);
+    }
+
+private:
+    std::string key_;
+    std::size_t typedLength_;
+    LikePattern pattern_;
+};
 
 std::string logSearchLine(const QsoRecord& r) {
     return "  " + r.call + " " + r.sentReport + " " + r.rcvReport + " " + r.chapter + " " +
@@ -58,15 +67,19 @@ void Keybook::mnuHistFileAdd_Click() {
 }
 
 void Keybook::mnuSearchHistory_Click() {
-    const std::string typed = win_.text(Control::txtCallsign);
+    const CallSearch search(win_.text(Control::txtCallsign));
     std::string listed;
     win_.setText(Control::txtPrevCon, "");
     try {
-        for (const std::string& line : files_.readLines(files::kHistory)) {
-            if (line.find_first_not_of(" \t") == std::string::npos) continue;
-            std::vector<std::string> f = parseQuotedLine(line);
+        std::vector<std::string_view> f;
+        const std::string text = files_.readText(files::kHistory);
+        LineCursor cursor(text);
+        for (std::string_view line; cursor.next(line);) {
+            splitQuotedLine(line, f);
+            if (f.empty()) continue;
             f.resize(3);
-            if (callMatches(typed, trimBlanks(f[0]))) listed += f[0] + "   " + f[1] + "   " + f[2] + "\r\n";
+            if (!search.matches(trimmedView(f[0]))) continue;
+            listed.append(f[0]).append("   ").append(f[1]).append("   ").append(f[2]).append("\r\n");
         }
     } catch (const KeybookError& e) {
         dialogs_.notice(failureMessage(kCheckFailureHead, e, kHistorySearchOperation));
@@ -77,12 +90,14 @@ void Keybook::mnuSearchHistory_Click() {
 }
 
 void Keybook::mnuSearchLog_Click() {
-    const std::string typed = win_.text(Control::txtCallsign);
+    const CallSearch search(win_.text(Control::txtCallsign));
     std::string listed;
     win_.setText(Control::txtPrevCon, "");
     try {
-        for (const QsoRecord& r : readLog(files_))
-            if (callMatches(typed, r.call)) listed += logSearchLine(r);
+        scanLog(files_, 1, [&](const std::vector<std::string_view>& f, std::string_view line) {
+            if (search.matches(fitField(f[0], 8))) listed += logSearchLine(QsoRecord::fromLine(line));
+            return true;
+        });
     } catch (const KeybookError& e) {
         dialogs_.notice(failureMessage(kCheckFailureHead, e, kLogSearchOperation));
     }

@@ -1,6 +1,7 @@
 #include "logbook/log_file.h"
 
 #include "logbook/data_files.h"
+#include "logbook/quoted_line.h"
 
 namespace keybook {
 
@@ -11,6 +12,26 @@ std::vector<QsoRecord> readLog(const DataFolder& files) {
         records.push_back(QsoRecord::fromLine(line));
     }
     return records;
+}
+
+void scanLog(const DataFolder& files, std::size_t fieldsNeeded, const LogVisitor& visit,
+             std::string_view mustContain) {
+    std::vector<std::string_view> fields;
+    const std::string text = files.readText(files::kQsoLog);
+    auto visitLine = [&](std::string_view line) {
+        splitQuotedLine(line, fields, fieldsNeeded);
+        if (fields.empty()) return true;
+        fields.resize(10);
+        return visit(fields, line);
+    };
+    std::string_view line;
+    if (mustContain.empty()) {
+        for (LineCursor lines(text); lines.next(line);)
+            if (!visitLine(line)) return;
+    } else {
+        for (LinesContaining lines(text, mustContain); lines.next(line);)
+            if (!visitLine(line)) return;
+    }
 }
 
 void appendToLog(DataFolder& files, const QsoRecord& record) {

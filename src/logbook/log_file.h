@@ -1,7 +1,9 @@
 #pragma once
 // Reading the QSO log and laying records out for the recent-log box.
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "logbook/qso_record.h"
@@ -12,6 +14,15 @@ namespace keybook {
 // Every record of "cvqsolog.txt", oldest first; blank lines are not records.
 // Throws FileError when the log cannot be read.
 std::vector<QsoRecord> readLog(const DataFolder&);
+
+// Walks the log's records, each split into views of its fields (not yet fitted to their
+// widths) and its whole line; `visit` returns false to stop. The checks look at every record
+// but keep few, so only the ones they keep are parsed whole. Throws FileError.
+using LogVisitor = std::function<bool(const std::vector<std::string_view>& fields, std::string_view line)>;
+// Only the first `fieldsNeeded` fields are split; the rest of `fields` is empty. With a
+// `mustContain` text, only lines holding it are visited.
+void scanLog(const DataFolder&, std::size_t fieldsNeeded, const LogVisitor& visit,
+             std::string_view mustContain = {});
 
 // Appends one record, on disk before it returns; throws FileError.
 void appendToLog(DataFolder&, const QsoRecord&);

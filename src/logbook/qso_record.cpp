@@ -10,12 +10,14 @@ std::string fitField(std::string_view text, std::size_t width) {
     return out;
 }
 
-std::string trimBlanks(std::string_view text) {
+std::string_view trimmedView(std::string_view text) {
     std::size_t first = text.find_first_not_of(' ');
     if (first == std::string_view::npos) return {};
     std::size_t last = text.find_last_not_of(' ');
-    return std::string(text.substr(first, last - first + 1));
+    return text.substr(first, last - first + 1);
 }
+
+std::string trimBlanks(std::string_view text) { return std::string(trimmedView(text)); }
 
 QsoRecord QsoRecord::fromFields(const std::vector<std::string>& f) {
     auto at = [&](std::size_t i) { return i < f.size() ? std::string_view(f[i]) : std::string_view{}; };

@@ -16,6 +16,7 @@ inline constexpr std::array<std::size_t, 9> kQsoFieldWidths = {8, 4, 4, 3, 7, 3,
 std::string fitField(std::string_view text, std::size_t width);
 // Leading and trailing blanks removed.
 std::string trimBlanks(std::string_view text);
+std::string_view trimmedView(std::string_view text);
 
 struct QsoRecord {
     std::string call, sentReport, rcvReport, chapter, name, band, mode, date, time, comment;

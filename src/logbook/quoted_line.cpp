@@ -25,33 +25,41 @@ std::string formatQuotedLine(std::string_view textField) {
     return formatQuotedLine(std::vector<QuotedField>{std::string(textField)});
 }
 
-std::vector<std::string> parseQuotedLine(std::string_view line) {
-    std::vector<std::string> fields;
-    if (line.find_first_not_of(" \t") == std::string_view::npos) return fields;
-    std::size_t pos = 0;
+void splitQuotedLine(std::string_view line, std::vector<std::string_view>& fields,
+                     std::size_t maxFields) {
+    fields.clear();
+    const char* p = line.data();
+    const char* const end = p + line.size();
+    auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    const char* first = p;
+    while (first < end && blank(*first)) ++first;
+    if (first == end) return;
     while (true) {
-        while (pos < line.size() && (line[pos] == ' ' || line[pos] == '\t')) ++pos;
-        std::string value;
-        std::size_t comma;
-        if (pos < line.size() && line[pos] == '"') {
-            std::size_t close = line.find('"', pos + 1);
-            if (close == std::string_view::npos) close = line.size();
-            value = line.substr(pos + 1, close - pos - 1);
+        while (p < end && blank(*p)) ++p;
+        const char* valueStart;
+        const char* valueEnd;
+        if (p < end && *p == '"') {
+            valueStart = ++p;
+            while (p < end && *p != '"') ++p;
+            valueEnd = p;
             // Whatever stands between the closing quote and the comma is not part of the field.
-            comma = close < line.size() ? line.find(',', close) : std::string_view::npos;
+            while (p < end && *p != ',') ++p;
         } else {
-            comma = line.find(',', pos);
-            std::string_view raw = line.substr(pos, comma == std::string_view::npos
-                                                        ? std::string_view::npos
-                                                        : comma - pos);
-            std::size_t end = raw.find_last_not_of(" \t");
-            value = end == std::string_view::npos ? std::string{} : std::string(raw.substr(0, end + 1));
+            valueStart = p;
+            while (p < end && *p != ',') ++p;
+            valueEnd = p;
+            while (valueEnd > valueStart && blank(valueEnd[-1])) --valueEnd;
         }
-        fields.push_back(std::move(value));
-        if (comma == std::string_view::npos) break;
-        pos = comma + 1;
+        fields.emplace_back(valueStart, static_cast<std::size_t>(valueEnd - valueStart));
+        if (p == end || fields.size() == maxFields) break;
+        ++p;  // the comma
     }
-    return fields;
+}
+
+std::vector<std::string> parseQuotedLine(std::string_view line) {
+    std::vector<std::string_view> views;
+    splitQuotedLine(line, views);
+    return {views.begin(), views.end()};
 }
 
 }  // namespace keybook

@@ -23,6 +23,10 @@ std::string formatQuotedLine(std::string_view textField);
 // Splits one line (CR LF already removed) into its field values. A quoted field runs to the
 // next double quote; an unquoted one to the next comma, without its surrounding blanks.
 std::vector<std::string> parseQuotedLine(std::string_view line);
+// The same split as views into the line, for loops that look at many lines and keep few;
+// it stops after `maxFields` fields.
+void splitQuotedLine(std::string_view line, std::vector<std::string_view>& fields,
+                     std::size_t maxFields = std::string_view::npos);
 
 // True when a text cannot be written as one quoted field and read back whole.
 inline bool breaksQuotedField(std::string_view text) {

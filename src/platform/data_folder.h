@@ -9,13 +9,61 @@
 
 namespace keybook {
 
+// Walks the lines of a text as views into it, without their CR LF (or LF); a last line
+// without a line end counts too.
+class LineCursor {
+public:
+    explicit LineCursor(std::string_view text) : rest_(text) {}
+    bool next(std::string_view& line) {
+        if (rest_.empty()) return false;
+        std::size_t lf = rest_.find('\n');
+        line = rest_.substr(0, lf);
+        rest_ = lf == std::string_view::npos ? std::string_view{} : rest_.substr(lf + 1);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        return true;
+    }
+
+private:
+    std::string_view rest_;
+};
+
+// Walks only the lines that contain `needle`, in order: a check that looks for one call
+// sign need not split the thousands of lines that cannot hold it.
+class LinesContaining {
+public:
+    LinesContaining(std::string_view text, std::string_view needle) : text_(text), needle_(needle) {}
+    bool next(std::string_view& line) {
+        if (pos_ >= text_.size()) return false;
+        std::size_t hit = text_.find(needle_, pos_);
+        if (hit == std::string_view::npos) {
+            pos_ = text_.size();
+            return false;
+        }
+        std::size_t start = hit == 0 ? std::string_view::npos : text_.rfind('\n', hit - 1);
+        start = start == std::string_view::npos ? 0 : start + 1;
+        if (start < pos_) start = pos_;
+        std::size_t lf = text_.find('\n', hit);
+        std::size_t end = lf == std::string_view::npos ? text_.size() : lf;
+        pos_ = lf == std::string_view::npos ? text_.size() : lf + 1;
+        line = text_.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        return true;
+    }
+
+private:
+    std::string_view text_, needle_;
+    std::size_t pos_ = 0;
+};
+
 class DataFolder {
 public:
     virtual ~DataFolder() = default;
 
     virtual bool exists(std::string_view name) const = 0;
-    // Throws FileError (53 when the file is missing).
-    virtual std::vector<std::string> readLines(std::string_view name) const = 0;
+    // The file's bytes as they are. Throws FileError (53 when the file is missing).
+    virtual std::string readText(std::string_view name) const = 0;
+    // The file's lines without their CR LF (or LF). Throws FileError.
+    std::vector<std::string> readLines(std::string_view name) const;
     // The line and its CR LF are on the disk when this returns; throws FileError otherwise.
     virtual void appendLine(std::string_view name, std::string_view line) = 0;
     // Replaces the whole file, or leaves the old one as it was when that fails.

@@ -1,35 +1,10 @@
 #include "tools/like_match.h"
 
-#include <optional>
-#include <string>
-#include <vector>
 
 namespace keybook {
 namespace {
 
-struct Token {
-    enum Kind { Literal, AnyOne, AnyRun, Digit, Set } kind;
-    char literal = 0;
-    bool negated = false;
-    std::string ranges;  // pairs of low, high bytes
-
-    bool matches(unsigned char c) const {
-        switch (kind) {
-            case Literal: return static_cast<unsigned char>(literal) == c;
-            case AnyOne: return true;
-            case Digit: return c >= '0' && c <= '9';
-            case Set: {
-                bool in = false;
-                for (std::size_t i = 0; i + 1 < ranges.size(); i += 2)
-                    in |= c >= static_cast<unsigned char>(ranges[i]) &&
-                          c <= static_cast<unsigned char>(ranges[i + 1]);
-                return in != negated;
-            }
-            case AnyRun: return false;
-        }
-        return false;
-    }
-};
+using Token = LikePattern::Token;
 
 std::optional<std::vector<Token>> compile(std::string_view p) {
     std::vector<Token> tokens;
@@ -70,13 +45,36 @@ std::optional<std::vector<Token>> compile(std::string_view p) {
 
 }  // namespace
 
+bool LikePattern::Token::matches(unsigned char c) const {
+    switch (kind) {
+        case Literal: return static_cast<unsigned char>(literal) == c;
+        case AnyOne: return true;
+        case Digit: return c >= '0' && c <= '9';
+        case Set: {
+            bool in = false;
+            for (std::size_t i = 0; i + 1 < ranges.size(); i += 2)
+                in |= c >= static_cast<unsigned char>(ranges[i]) &&
+                      c <= static_cast<unsigned char>(ranges[i + 1]);
+            return in != negated;
+        }
+        case AnyRun: return false;
+    }
+    return false;
+}
+
+LikePattern::LikePattern(std::string_view pattern) : tokens_(compile(pattern)) {}
+
 bool likeMatch(std::string_view pattern, std::string_view text) {
-    std::optional<std::vector<Token>> tokens = compile(pattern);
-    if (!tokens) return false;
+    return LikePattern(pattern).matches(text);
+}
+
+bool LikePattern::matches(std::string_view text) const {
+    if (!tokens_) return false;
+    const std::vector<Token>& tokens = *tokens_;
     // The usual glob walk: remember the last "*" and let it take one more character
     // whenever the rest fails to match.
     std::size_t t = 0, k = 0, star = std::string_view::npos, starText = 0;
-    const std::vector<Token>& tk = *tokens;
+    const std::vector<Token>& tk = tokens;
     while (t < text.size()) {
         if (k < tk.size() && tk[k].kind == Token::AnyRun) {
             star = k++;

@@ -5,9 +5,30 @@
 // whole text must match the whole pattern. A pattern that is not well formed (a bracket
 // left open, a backwards range) matches nothing.
 
+#include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace keybook {
+
+// A pattern compiled once, for a search that tries it against every call of a file.
+class LikePattern {
+public:
+    explicit LikePattern(std::string_view pattern);
+    bool matches(std::string_view text) const;
+
+    struct Token {
+        enum Kind { Literal, AnyOne, AnyRun, Digit, Set } kind;
+        char literal = 0;
+        bool negated = false;
+        std::string ranges;  // pairs of low, high bytes
+        bool matches(unsigned char c) const;
+    };
+
+private:
+    std::optional<std::vector<Token>> tokens_;  // nothing for a pattern that is not well formed
+};
 
 bool likeMatch(std::string_view pattern, std::string_view text);
 

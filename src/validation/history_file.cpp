@@ -2,6 +2,7 @@
 
 #include "logbook/qso_record.h"
 #include "logbook/quoted_line.h"
+#include "platform/data_folder.h"
 
 namespace keybook {
 
@@ -16,13 +17,14 @@ std::string formatHistoryLine(const HistoryRecord& r) {
     return formatQuotedLine(std::vector<std::string>{r.call, r.chapter, r.name});
 }
 
-std::optional<HistoryRecord> findInHistory(const std::vector<std::string>& lines,
-                                           std::string_view call) {
-    const std::string wanted = trimBlanks(call);
-    for (const std::string& line : lines) {
-        if (line.find_first_not_of(" \t") == std::string::npos) continue;
-        HistoryRecord r = parseHistoryLine(line);
-        if (trimBlanks(r.call) == wanted) return r;
+std::optional<HistoryRecord> findInHistory(std::string_view fileText, std::string_view call) {
+    const std::string_view wanted = trimmedView(call);
+    std::vector<std::string_view> fields;
+    if (wanted.empty()) return std::nullopt;
+    LinesContaining cursor(fileText, wanted);
+    for (std::string_view line; cursor.next(line);) {
+        splitQuotedLine(line, fields, 1);
+        if (!fields.empty() && trimmedView(fields[0]) == wanted) return parseHistoryLine(line);
     }
     return std::nullopt;
 }

@@ -18,7 +18,6 @@ HistoryRecord parseHistoryLine(std::string_view line);
 std::string formatHistoryLine(const HistoryRecord&);
 
 // The first record whose call, blanks trimmed, equals the trimmed call.
-std::optional<HistoryRecord> findInHistory(const std::vector<std::string>& lines,
-                                           std::string_view call);
+std::optional<HistoryRecord> findInHistory(std::string_view fileText, std::string_view call);
 
 }  // namespace keybook

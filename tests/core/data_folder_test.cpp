@@ -89,3 +89,30 @@ TEST(OsDataFolder, AppendToAFullDiskFailsAndLeavesNoTornLine) {
 
 }  // namespace
 }  // namespace keybook
+
+namespace keybook {
+namespace {
+
+std::vector<std::string> collect(auto cursor) {
+    std::vector<std::string> out;
+    for (std::string_view line; cursor.next(line);) out.emplace_back(line);
+    return out;
+}
+
+TEST(LineCursor, SplitsCrLfLfAndAnUnterminatedLastLine) {
+    EXPECT_EQ(collect(LineCursor("a\r\nb\nc")), (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_EQ(collect(LineCursor("a\r\n\r\nb\r\n")), (std::vector<std::string>{"a", "", "b"}));
+    EXPECT_TRUE(collect(LineCursor("")).empty());
+}
+
+TEST(LinesContaining, VisitsOnlyLinesHoldingTheText) {
+    const std::string text = "\"K1A\",\"1\"\r\n\"W2B\",\"2\"\r\n\"K1ABC\",\"K1A\"\r\n\"N3C\"";
+    EXPECT_EQ(collect(LinesContaining(text, "K1A")),
+              (std::vector<std::string>{"\"K1A\",\"1\"", "\"K1ABC\",\"K1A\""}));
+    EXPECT_EQ(collect(LinesContaining(text, "N3C")), (std::vector<std::string>{"\"N3C\""}));
+    EXPECT_EQ(collect(LinesContaining(text, "\"K1A")).size(), 2u);
+    EXPECT_TRUE(collect(LinesContaining(text, "ZZZ")).empty());
+}
+
+}  // namespace
+}  // namespace keybook

@@ -37,7 +37,7 @@ public:
     std::set<std::string> failAppendsTo;
 
     bool exists(std::string_view n) const override { return inner_.exists(n); }
-    std::vector<std::string> readLines(std::string_view n) const override { return inner_.readLines(n); }
+    std::string readText(std::string_view n) const override { return inner_.readText(n); }
     void appendLine(std::string_view n, std::string_view line) override;
     void writeLines(std::string_view n, const std::vector<std::string>& l) override { inner_.writeLines(n, l); }
     void ensureExists(std::string_view n) override { inner_.ensureExists(n); }

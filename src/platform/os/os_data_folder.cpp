@@ -4,8 +4,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include "logbook/data_files.h"
@@ -84,26 +82,23 @@ bool OsDataFolder::exists(std::string_view name) const {
     return std::filesystem::is_regular_file(resolve(name), ec);
 }
 
-std::vector<std::string> OsDataFolder::readLines(std::string_view name) const {
+std::string OsDataFolder::readText(std::string_view name) const {
     std::filesystem::path path = resolve(name);
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec)) throw errorFromErrno(EISDIR);
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw errorFromErrno(errno ? errno : ENOENT);
-    std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) throw errorFromErrno(EIO);
-
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < content.size()) {
-        std::size_t lf = content.find('\n', start);
-        std::size_t end = lf == std::string::npos ? content.size() : lf;
-        std::size_t stop = end > start && content[end - 1] == '\r' ? end - 1 : end;
-        lines.emplace_back(content, start, stop - start);
-        if (lf == std::string::npos) break;
-        start = lf + 1;
+    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0) throw errorFromErrno(errno);
+    std::string content;
+    char buffer[1 << 16];
+    while (true) {
+        ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) throw errorFromErrno(errno);
+        if (n == 0) break;
+        content.append(buffer, static_cast<std::size_t>(n));
     }
-    return lines;
+
+    return content;
 }
 
 void OsDataFolder::appendLine(std::string_view name, std::string_view line) {

@@ -14,7 +14,7 @@ public:
     explicit OsDataFolder(std::filesystem::path folder);
 
     bool exists(std::string_view name) const override;
-    std::vector<std::string> readLines(std::string_view name) const override;
+    std::string readText(std::string_view name) const override;
     void appendLine(std::string_view name, std::string_view line) override;
     void writeLines(std::string_view name, const std::vector<std::string>& lines) override;
     void ensureExists(std::string_view name) override;

@@ -1,0 +1,13 @@
+#include "platform/data_folder.h"
+
+namespace keybook {
+
+std::vector<std::string> DataFolder::readLines(std::string_view name) const {
+    const std::string text = readText(name);
+    std::vector<std::string> lines;
+    LineCursor cursor(text);
+    for (std::string_view line; cursor.next(line);) lines.emplace_back(line);
+    return lines;
+}
+
+}  // namespace keybook
