@@ -26,9 +26,11 @@ void QtApplication::loadMainWindow() {
     auto* window = new QtMainWindow;
     window->setAttribute(Qt::WA_DeleteOnClose, false);
     window_ = window;
-    window->adopt(std::make_unique<Keybook>(
-        Platform{*window, *dialogs_, files_, clock_, *this, registration_}));
-    window->keybook()->Form_Load();
+    auto handlers = std::make_unique<KeybookHandlers>(
+        Platform{*window, *dialogs_, files_, clock_, *this, registration_});
+    Keybook& keybook = handlers->keybook();
+    window->attach(std::move(handlers));
+    keybook.Form_Load();
 }
 
 void QtApplication::endProgram() {

@@ -11,7 +11,7 @@
 #include <QPointer>
 #include <QTimer>
 
-#include "app/keybook.h"
+#include "app/keybook.h"  // the key codes
 #include "platform/qt/key_input.h"
 #include "platform/qt/qt_text.h"
 
@@ -59,13 +59,13 @@ QtMainWindow::QtMainWindow() {
     setCentralWidget(central);
     w_ = buildMainWindowWidgets(*central);
     actions_ = buildMenuBar(*menuBar(), [this](Menu m) {
-        if (Keybook* k = core()) k->menuClicked(m);
+        if (WindowHandlers* k = core()) k->menuClicked(m);
     });
     for (int i = 0; i < static_cast<int>(timers_.size()); ++i) {
         timers_[i] = new QTimer(this);
         const auto id = static_cast<TimerId>(i);
         connect(timers_[i], &QTimer::timeout, this, [this, id] {
-            if (Keybook* k = core()) k->timerTick(id);
+            if (WindowHandlers* k = core()) k->timerTick(id);
         });
     }
     installEventFilter(this);
@@ -79,7 +79,9 @@ QtMainWindow::~QtMainWindow() {
     forwarding_ = false;
 }
 
-void QtMainWindow::adopt(std::unique_ptr<Keybook> keybook) { keybook_ = std::move(keybook); }
+void QtMainWindow::attach(std::unique_ptr<WindowHandlers> handlers) {
+    handlers_ = std::move(handlers);
+}
 
 std::optional<Control> QtMainWindow::controlOf(const QObject* widget) const {
     if (!widget) return std::nullopt;
@@ -130,10 +132,10 @@ void QtMainWindow::moveCoreFocus(std::optional<Control> target) {
     const std::optional<Control> old = coreFocus_;
     coreFocus_ = target;
     if (old)
-        if (Keybook* k = core()) k->lostFocus(*old);
+        if (WindowHandlers* k = core()) k->lostFocus(*old);
     // The LostFocus handler may have sent the focus elsewhere; then that move told the core.
     if (target && coreFocus_ == target)
-        if (Keybook* k = core()) k->gotFocus(*target);
+        if (WindowHandlers* k = core()) k->gotFocus(*target);
 }
 
 bool QtMainWindow::onKeyEvent(QWidget& widget, std::optional<Control> c, QKeyEvent& event) {
@@ -181,7 +183,7 @@ bool QtMainWindow::onShortcutOverride(QKeyEvent& event) const {
 }
 
 void QtMainWindow::closeEvent(QCloseEvent* event) {
-    Keybook* k = core();
+    WindowHandlers* k = core();
     if (!k) {
         event->accept();
         return;

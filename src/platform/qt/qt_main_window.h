@@ -12,13 +12,10 @@
 #include "platform/qt/control_list.h"
 #include "platform/qt/main_window_widgets.h"
 #include "platform/qt/menu_bar.h"
+#include "platform/qt/window_handlers.h"
 #include "platform/window.h"
 
 class QTimer;
-
-namespace keybook {
-class Keybook;
-}
 
 namespace keybook::qt {
 
@@ -27,9 +24,10 @@ public:
     QtMainWindow();
     ~QtMainWindow() override;
 
-    // The window owns the Keybook built on it: both live exactly one loading of the window.
-    void adopt(std::unique_ptr<Keybook> keybook);
-    Keybook* keybook() const { return keybook_.get(); }
+    // The window owns the handlers (the Keybook) built on it: both live exactly one loading
+    // of the window.
+    void attach(std::unique_ptr<WindowHandlers> handlers);
+    WindowHandlers* handlers() const { return handlers_.get(); }
     // Stops forwarding events, once the program is ending.
     void detach() { forwarding_ = false; }
 
@@ -67,7 +65,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    Keybook* core() const { return forwarding_ ? keybook_.get() : nullptr; }
+    WindowHandlers* core() const { return forwarding_ ? handlers_.get() : nullptr; }
     std::optional<Control> controlOf(const QObject* widget) const;
     bool onFocusEvent(QWidget& widget, Control c, QEvent& event);
     bool onKeyEvent(QWidget& widget, std::optional<Control> c, QKeyEvent& event);
@@ -79,7 +77,7 @@ private:
     MenuActions actions_{};
     std::array<QTimer*, 3> timers_{};
     std::map<Control, Rgb> textColors_;
-    std::unique_ptr<Keybook> keybook_;
+    std::unique_ptr<WindowHandlers> handlers_;
     bool forwarding_ = true;
     // The box the core last heard GotFocus for; Qt's own focus events are measured against
     // it so that none reaches the core twice.
