@@ -10,6 +10,7 @@
 #include "logbook/data_files.h"
 #include "logbook/log_file.h"
 #include "logbook/quoted_line.h"
+#include "validation/entry_text.h"
 
 namespace keybook {
 namespace {
@@ -169,7 +170,7 @@ void Keybook::loadChaptersWorked() {
         for (const std::string& line : lines) {
             std::vector<std::string> fields = parseQuotedLine(line);
             if (fields.empty()) continue;
-            win_.addListItem(set.list, formatChapterNumber(fields.front()));
+            win_.addListItem(set.list, withLeadingZeros(fields.front(), 3));
             if (counters_.*set.total < INT16_MAX) ++(counters_.*set.total);
         }
     }

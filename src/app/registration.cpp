@@ -10,12 +10,11 @@
 #include "logbook/data_files.h"
 #include "logbook/file_error.h"
 #include "logbook/quoted_line.h"
+#include "logbook/utc_clock.h"
+#include "validation/entry_text.h"
 
 namespace keybook {
 namespace {
-
-constexpr long kLowestUtcOffset = -12;
-constexpr long kHighestUtcOffset = 14;
 
 constexpr std::string_view kBadUtcOffset =
     "Please enter the UTC offset as a number of hours from -12 to 14 (for example 5), "
@@ -44,14 +43,6 @@ std::optional<long> parseUtcOffset(std::string_view text) {
     double value = std::strtod(trimmed.c_str(), nullptr);
     if (std::abs(value) > 1e6) return std::nullopt;
     return static_cast<long>(std::floor(value));
-}
-
-std::string formatChapterNumber(std::string_view text) {
-    if (text.empty() || text.size() > 9) return std::string(text);
-    for (char c : text)
-        if (!std::isdigit(static_cast<unsigned char>(c))) return std::string(text);
-    std::string digits = std::to_string(std::stol(std::string(text)));
-    return digits.size() < 3 ? std::string(3 - digits.size(), '0') + digits : digits;
 }
 
 Registration::Registration(LoginForm& form, Dialogs& dialogs, DataFolder& files,
@@ -107,7 +98,7 @@ int Registration::keyPress(LoginBox box, int code) {
 
 void Registration::lostFocus(LoginBox box) {
     if (box != LoginBox::txtChapNoLogin) return;
-    form_.setText(box, formatChapterNumber(form_.text(box)));
+    form_.setText(box, withLeadingZeros(form_.text(box), 3));
 }
 
 }  // namespace keybook

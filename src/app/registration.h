@@ -26,9 +26,6 @@ std::vector<std::string> readRegistrationFields(const DataFolder&);
 // The whole-number part, rounded down, of a typed UTC offset; nothing when it is no number.
 std::optional<long> parseUtcOffset(std::string_view text);
 
-// A chapter number shown with at least three digits (5 -> 005); other text unchanged.
-std::string formatChapterNumber(std::string_view text);
-
 class Registration {
 public:
     Registration(LoginForm&, Dialogs&, DataFolder&, Application&);

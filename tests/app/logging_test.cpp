@@ -1,0 +1,233 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "support/harness.h"
+
+namespace keybook::test {
+namespace {
+
+using testing::ElementsAre;
+
+constexpr const char* kLoggingFailure =
+    "An unexpected error has occurred: \r\nError number: 61\r\nDescription: Disk full\r\n"
+    "This error occurredd writing QSO to Log\r\n";
+
+class Logging : public testing::Test {
+protected:
+    void SetUp() override {
+        h.seedRegistered();
+        h.load();
+        ASSERT_TRUE(h.dialogs.shown().empty());
+    }
+    // What a finished chapter check leaves behind.
+    void chapterChecked(int16_t newChapter = 0) { h.keybook->setChapterCheckResult(newChapter, 1, "no"); }
+
+    Harness h;
+};
+
+TEST_F(Logging, ContactIsAppendedByteForByteAndTheEntryCleared) {
+    h.fillEntry("N\xD8" "CALL", "59", "57", "123", "JOHN");
+    chapterChecked();
+    h.pressInsert();
+
+    EXPECT_TRUE(h.dialogs.shown().empty());
+    EXPECT_EQ(h.folder.read("cvqsolog.txt"),
+              "\"N\xD8" "CALL  \",\"59  \",\"57  \",\"123\",\"JOHN   \",\"20 \",\"PHN\","
+              "\"12/07/2026\",\"15:30 \",\"\"\r\n");
+    for (Control c : {Control::txtCallsign, Control::txtYears, Control::txtRptRcv,
+                      Control::txtChapter, Control::txtName, Control::txtComment})
+        EXPECT_EQ(h.window->text(c), "") << controlName(c);
+    EXPECT_EQ(h.window->text(Control::txtDate), "12/07/2026");
+    EXPECT_EQ(h.window->text(Control::txtTime), "15:30");
+    EXPECT_EQ(h.window->focused(), Control::txtCallsign);
+    EXPECT_EQ(h.keybook->counters().cell[3][1], 1);
+    EXPECT_EQ(h.keybook->counters().ttot, 1);
+    EXPECT_EQ(h.window->text(Control::txt20PHN), " 1");
+    EXPECT_EQ(h.window->text(Control::txtTOTTOT), " 1");
+    EXPECT_EQ(h.window->text(Control::txtRecentLog),
+              "12/07/2026  15:30 N\xD8" "CALL    59    57    123 JOHN    20  PHN \r\n");
+    EXPECT_EQ(h.window->colors(Control::cboBand), std::make_pair(Rgb{0, 0, 0}, Rgb{255, 255, 0}));
+    EXPECT_FALSE(h.window->isTimerRunning(TimerId::Timer3));
+    EXPECT_EQ(h.folder.read("chapsworked.txt"), "");
+    EXPECT_EQ(h.folder.read("BonusCall.txt"), "");
+}
+
+TEST_F(Logging, EmptyNameIsSevenBlanks) {
+    h.fillEntry("K1A", "59", "59", "007");
+    chapterChecked();
+    h.pressInsert();
+    EXPECT_NE(h.folder.read("cvqsolog.txt").find(R"("007","       ","20 ")"), std::string::npos);
+}
+
+struct Refusal {
+    const char* call;
+    const char* sent;
+    const char* rcvd;
+    const char* chapter;
+    const char* chpfocck;
+    const char* message;
+};
+
+class InsertRefusal : public Logging, public testing::WithParamInterface<Refusal> {};
+
+TEST_P(InsertRefusal, WritesNothingAndKeepsTheBoxes) {
+    const Refusal& r = GetParam();
+    h.fillEntry(r.call, r.sent, r.rcvd, r.chapter, "ANN");
+    h.keybook->setChapterCheckResult(0, 1, r.chpfocck);
+    h.pressInsert();
+    EXPECT_EQ(h.dialogs.texts(), std::vector<std::string>{r.message});
+    EXPECT_EQ(h.folder.read("cvqsolog.txt"), "");
+    EXPECT_EQ(h.window->text(Control::txtCallsign), r.call);
+    EXPECT_EQ(h.window->text(Control::txtChapter), r.chapter);
+    EXPECT_EQ(h.window->text(Control::txtName), "ANN");
+    EXPECT_EQ(h.keybook->counters().ttot, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, InsertRefusal,
+    testing::Values(
+        Refusal{"", "59", "59", "123", "no", "You Must complete all Input to Log a Contact"},
+        Refusal{"K1A", "", "59", "123", "no", "You Must complete all Input to Log a Contact"},
+        Refusal{"K1A", "59", "", "123", "no", "You Must complete all Input to Log a Contact"},
+        Refusal{"K1A", "59", "59", "", "no", "You Must complete all Input to Log a Contact"},
+        Refusal{"K1A", "59", "59", "123", "yes",
+                "You must press Tab to check Chapter status before logging contact"},
+        Refusal{"K1A", "59", "59", "12", "no", "You Must PRESS TAB before you PRESS INSERT"}));
+
+TEST_F(Logging, WithoutAFinishedChapterCheckItWarnsAndStillLogs) {
+    h.fillEntry("K1A", "59", "59", "123");
+    h.pressInsert();
+    EXPECT_EQ(h.dialogs.texts(),
+              std::vector<std::string>{"Not all functions completed correctly. Check your' "
+                                       "chapters_Worked ' and run Recountif if duplicates exist"});
+    EXPECT_NE(h.folder.read("cvqsolog.txt").find("K1A"), std::string::npos);
+    EXPECT_EQ(h.keybook->delayinsert(), 0);
+}
+
+TEST_F(Logging, ChapterSixHundredClaimsTheBonus) {
+    h.fillEntry("N0XYZ", "59", "59", "600", "BOB", "NCV");
+    chapterChecked();
+    h.pressInsert();
+    EXPECT_NE(h.folder.read("cvqsolog.txt").find(R"("15:30 ","BNCV")"), std::string::npos);
+    EXPECT_EQ(h.folder.read("BonusCall.txt"), "\"N0XYZ\"\r\n");
+}
+
+TEST_F(Logging, ClaimedBonusCallIsStoredWithoutBlanks) {
+    h.fillEntry("N0CALL", "59", "59", "000", "BOB", "BNCV");
+    chapterChecked();
+    h.pressInsert();
+    EXPECT_EQ(h.folder.read("BonusCall.txt"), "\"N0CALL\"\r\n");
+}
+
+struct NewChapterCase {
+    int modeIndex;
+    const char* file;
+    Control list;
+    int16_t Counters::*total;
+};
+
+class NewChapter : public Logging, public testing::WithParamInterface<NewChapterCase> {};
+
+TEST_P(NewChapter, IsAddedToTheModesFileAndList) {
+    const NewChapterCase& k = GetParam();
+    h.window->setListIndex(Control::cboMode, k.modeIndex);
+    h.fillEntry("K1A", "599", "599", "042");
+    chapterChecked(1);
+    h.pressInsert();
+    EXPECT_EQ(h.folder.read(k.file), "\"042\"\r\n");
+    EXPECT_THAT(h.window->list(k.list), ElementsAre("042"));
+    EXPECT_EQ(h.keybook->counters().*k.total, 1);
+    EXPECT_EQ(h.keybook->N(), 0);
+
+    // The same chapter again, no longer new, adds nothing.
+    h.fillEntry("K2B", "599", "599", "042");
+    chapterChecked(0);
+    h.pressInsert();
+    EXPECT_EQ(h.folder.read(k.file), "\"042\"\r\n");
+    EXPECT_EQ(h.window->listCount(k.list), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, NewChapter,
+    testing::Values(NewChapterCase{0, "chapsworked.txt", Control::lstChptrswrked, &Counters::chptot},
+                    NewChapterCase{1, "CWchapsworked.txt", Control::lstCWChapswrked, &Counters::ochptot},
+                    NewChapterCase{2, "DIGchapswrk.txt", Control::lstDigChapsWrk, &Counters::dchptot}));
+
+TEST_F(Logging, DupeIsLoggedButNotCountedAndAddsNoChapter) {
+    h.fillEntry("K1A", "59", "59", "042", "", "DUPE");
+    chapterChecked(1);
+    h.pressInsert();
+    EXPECT_NE(h.folder.read("cvqsolog.txt").find("\"DUPE\""), std::string::npos);
+    EXPECT_EQ(h.keybook->counters(), Counters{});
+    EXPECT_EQ(h.folder.read("chapsworked.txt"), "");
+    EXPECT_EQ(h.window->text(Control::txtCallsign), "");
+    EXPECT_NE(h.window->text(Control::txtRecentLog).find("DUPE"), std::string::npos);
+}
+
+TEST_F(Logging, FailedAppendLosesNothingAndCountsNothing) {
+    h.fillEntry("K1A", "599", "599", "600", "ANN", "NCV");
+    chapterChecked(1);
+    h.files.failAppendsTo = {"cvqsolog.txt"};
+    h.pressInsert();
+
+    EXPECT_EQ(h.dialogs.texts(), std::vector<std::string>{kLoggingFailure});
+    EXPECT_EQ(h.folder.read("cvqsolog.txt"), "");
+    EXPECT_EQ(h.folder.read("BonusCall.txt"), "");
+    EXPECT_EQ(h.folder.read("chapsworked.txt"), "");
+    EXPECT_EQ(h.keybook->counters(), Counters{});
+    EXPECT_EQ(h.window->text(Control::txtCallsign), "K1A");
+    EXPECT_EQ(h.window->text(Control::txtChapter), "600");
+    EXPECT_EQ(h.window->text(Control::txtName), "ANN");
+    EXPECT_EQ(h.keybook->N(), 1);
+
+    // Once the disk has room again, Insert logs the same entry.
+    h.files.failAppendsTo.clear();
+    h.dialogs.clear();
+    h.pressInsert();
+    EXPECT_TRUE(h.dialogs.shown().empty());
+    EXPECT_NE(h.folder.read("cvqsolog.txt").find(R"("K1A     ","599 ")"), std::string::npos);
+    EXPECT_EQ(h.folder.read("BonusCall.txt"), "\"K1A\"\r\n");
+    EXPECT_EQ(h.folder.read("chapsworked.txt"), "\"600\"\r\n");
+}
+
+TEST_F(Logging, FailedSideFileIsReportedAndTheContactStaysLogged) {
+    h.fillEntry("K1A", "59", "59", "600");
+    chapterChecked();
+    h.files.failAppendsTo = {"BonusCall.txt"};
+    h.pressInsert();
+    EXPECT_EQ(h.dialogs.texts(), std::vector<std::string>{kLoggingFailure});
+    EXPECT_NE(h.folder.read("cvqsolog.txt").find("BNCV"), std::string::npos);
+    EXPECT_EQ(h.keybook->counters().ttot, 1);
+    EXPECT_EQ(h.window->text(Control::txtCallsign), "");
+}
+
+TEST_F(Logging, InsertWithShiftOrCtrlLogsToo) {
+    h.fillEntry("K1A", "59", "59", "123");
+    chapterChecked();
+    h.keybook->Form_KeyDown(key::kInsert, 2);
+    EXPECT_NE(h.folder.read("cvqsolog.txt").find("K1A"), std::string::npos);
+}
+
+TEST_F(Logging, DoubleQuoteIsRefusedInEveryBoxThatFeedsAFile) {
+    for (Control box : {Control::txtCallsign, Control::txtName, Control::txtComment,
+                        Control::txtDate, Control::txtF1}) {
+        h.window->setText(box, "");
+        h.type(box, "A\"B");
+        EXPECT_EQ(h.window->text(box), "AB") << controlName(box);
+    }
+    EXPECT_EQ(h.window->beeps(), 5);
+}
+
+TEST_F(Logging, CountsSurviveARestart) {
+    h.window->setListIndex(Control::cboMode, 1);
+    h.fillEntry("K1A", "599", "599", "042");
+    chapterChecked(1);
+    h.pressInsert();
+    h.reload();
+    EXPECT_EQ(h.keybook->counters().cell[3][0], 1);
+    EXPECT_EQ(h.keybook->counters().ochptot, 1);
+    EXPECT_THAT(h.window->list(Control::lstCWChapswrked), ElementsAre("042"));
+}
+
+}  // namespace
+}  // namespace keybook::test

@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include "support/harness.h"
+
+namespace keybook::test {
+namespace {
+
+class RegistrationForm : public testing::Test {
+protected:
+    void fill(const std::string& utc, const std::string& email = "") {
+        h.login.setText(LoginBox::txtCallsignLogin, "N0CALL");
+        h.login.setText(LoginBox::txtChapNoLogin, "005");
+        h.login.setText(LoginBox::txtReportLogIn, "599");
+        h.login.setText(LoginBox::txtUTC, utc);
+        h.login.setText(LoginBox::txtEmail, email);
+    }
+    Harness h;
+};
+
+TEST_F(RegistrationForm, SubmitWritesOneLineWithTheOffsetBare) {
+    fill("5.9");
+    h.login.show();
+    h.registration.cmdLoginData_Click();
+    EXPECT_EQ(h.folder.read("LogOnFile.txt"),
+              R"("N0CALL","005","","","599","","","","","",5,"")" "\r\n");
+    EXPECT_FALSE(h.login.isShown());
+    EXPECT_EQ(h.app.reloadRequests, 1);
+}
+
+struct OffsetCase {
+    const char* typed;
+    const char* stored;  // nullptr: refused
+};
+
+class UtcOffset : public RegistrationForm, public testing::WithParamInterface<OffsetCase> {};
+
+TEST_P(UtcOffset, IsStoredRoundedDownOrRefused) {
+    h.folder.write("LogOnFile.txt", registrationLine());
+    const std::string before = h.folder.read("LogOnFile.txt");
+    fill(GetParam().typed);
+    h.login.show();
+    h.registration.cmdLoginData_Click();
+    if (GetParam().stored) {
+        EXPECT_NE(h.folder.read("LogOnFile.txt").find(std::string(",") + GetParam().stored + ","),
+                  std::string::npos);
+        EXPECT_TRUE(h.dialogs.shown().empty());
+        return;
+    }
+    ASSERT_EQ(h.dialogs.shown().size(), 1u);
+    EXPECT_NE(h.dialogs.shown()[0].text.find("UTC offset"), std::string::npos);
+    EXPECT_EQ(h.folder.read("LogOnFile.txt"), before);
+    EXPECT_TRUE(h.login.isShown());
+    EXPECT_EQ(h.app.reloadRequests, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Typed, UtcOffset,
+                         testing::Values(OffsetCase{"5", "5"}, OffsetCase{"5.9", "5"},
+                                         OffsetCase{" 8 ", "8"}, OffsetCase{"0", "0"},
+                                         OffsetCase{"-3.5", "-4"}, OffsetCase{"14", "14"},
+                                         OffsetCase{"", nullptr}, OffsetCase{"abc", nullptr},
+                                         OffsetCase{"5h", nullptr}, OffsetCase{"15", nullptr},
+                                         OffsetCase{"-13", nullptr}, OffsetCase{".", nullptr}));
+
+TEST_F(RegistrationForm, CallSignIsCapitalisedAndQuotesRefused) {
+    std::string typed;
+    for (char c : std::string("w1\"ab"))
+        if (int got = h.registration.keyPress(LoginBox::txtCallsignLogin, c)) typed += char(got);
+    EXPECT_EQ(typed, "W1AB");
+    EXPECT_EQ(h.login.beeps(), 1);
+    EXPECT_EQ(h.registration.keyPress(LoginBox::txtAddrLogin, '"'), 0);
+    EXPECT_EQ(h.registration.keyPress(LoginBox::txtNameLogin, 'j'), 'j');
+}
+
+TEST_F(RegistrationForm, ChapterBoxShowsThreeDigits) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"5", "005"}, {"42", "042"}, {"123", "123"}, {"0042", "042"}, {"abc", "abc"}, {"", ""}};
+    for (auto [typed, shown] : cases) {
+        h.login.setText(LoginBox::txtChapNoLogin, typed);
+        h.registration.lostFocus(LoginBox::txtChapNoLogin);
+        EXPECT_EQ(h.login.text(LoginBox::txtChapNoLogin), shown) << typed;
+    }
+}
+
+class LoginMenu : public testing::Test {
+protected:
+    void SetUp() override {
+        h.seedRegistered();
+        h.load();
+    }
+    Harness h;
+};
+
+TEST_F(LoginMenu, ShowLoginFillsTheForm) {
+    h.keybook->menuClicked(Menu::mnuShowLogin);
+    EXPECT_TRUE(h.login.isShown());
+    EXPECT_EQ(h.login.text(LoginBox::txtCallsignLogin), "N0CALL");
+    EXPECT_EQ(h.login.text(LoginBox::txtCityLogin), "Columbus");
+    EXPECT_EQ(h.login.text(LoginBox::txtUTC), "5");
+    EXPECT_EQ(h.login.text(LoginBox::txtEmail), "joe@example.org");
+    EXPECT_TRUE(h.dialogs.shown().empty());
+}
+
+TEST_F(LoginMenu, ShowLoginWithAMissingOrShortFileSaysSoAndWritesNothing) {
+    for (const char* content : {static_cast<const char*>(nullptr), "\"N0CALL\",\"123\"\r\n"}) {
+        h.dialogs.clear();
+        std::filesystem::remove(h.folder.path() / "LogOnFile.txt");
+        if (content) h.folder.write("LogOnFile.txt", content);
+        h.keybook->menuClicked(Menu::mnuShowLogin);
+        ASSERT_EQ(h.dialogs.shown().size(), 1u);
+        EXPECT_NE(h.dialogs.shown()[0].text.find("LogIn file"), std::string::npos);
+        EXPECT_TRUE(h.login.isShown());
+        EXPECT_EQ(h.folder.exists("LogOnFile.txt"), content != nullptr);
+        if (content) {
+            EXPECT_EQ(h.login.text(LoginBox::txtChapNoLogin), "123");
+        }
+    }
+}
+
+TEST_F(LoginMenu, DeleteConfirmedTwiceRemovesTheFileAndEnds) {
+    h.dialogs.answerYes();
+    h.dialogs.answerYes();
+    h.keybook->menuClicked(Menu::mnuDelLogIn);
+    EXPECT_FALSE(h.folder.exists("LogOnFile.txt"));
+    ASSERT_EQ(h.dialogs.shown().size(), 3u);
+    EXPECT_EQ(h.dialogs.shown()[0].text, "Are you sure you want to delete the Log In File?");
+    EXPECT_EQ(h.dialogs.shown()[0].icon, Icon::Question);
+    EXPECT_EQ(h.dialogs.shown()[1].text,
+              "Are you REALLY SURE you want to Delete the Log In File?  You will need to re-register!");
+    EXPECT_EQ(h.dialogs.shown()[2].text, "Click OK. You will then have to re-start the program");
+    EXPECT_EQ(h.app.endRequests, 1);
+}
+
+TEST_F(LoginMenu, DeleteAnsweredNoKeepsTheFileAndOpensAnEmptyForm) {
+    const std::string before = h.folder.read("LogOnFile.txt");
+    for (int yesFirst : {0, 1}) {
+        if (yesFirst) h.dialogs.answerYes();
+        h.dialogs.answerNo();
+        h.login.setText(LoginBox::txtCallsignLogin, "OLD");
+        h.keybook->menuClicked(Menu::mnuDelLogIn);
+        EXPECT_EQ(h.folder.read("LogOnFile.txt"), before);
+        EXPECT_TRUE(h.login.isShown());
+        EXPECT_EQ(h.login.text(LoginBox::txtCallsignLogin), "");
+        EXPECT_EQ(h.app.endRequests, 0);
+    }
+}
+
+TEST_F(LoginMenu, DeleteWhenTheFileIsAlreadyGoneSaysSo) {
+    std::filesystem::remove(h.folder.path() / "LogOnFile.txt");
+    h.dialogs.answerYes();
+    h.dialogs.answerYes();
+    h.keybook->menuClicked(Menu::mnuDelLogIn);
+    ASSERT_EQ(h.dialogs.shown().size(), 4u);
+    EXPECT_EQ(h.dialogs.shown()[2].text, "The File is not found.");
+    EXPECT_EQ(h.app.endRequests, 1);
+}
+
+TEST_F(LoginMenu, NoAnswerThenSubmitReplacesTheData) {
+    h.dialogs.answerNo();
+    h.keybook->menuClicked(Menu::mnuDelLogIn);
+    h.login.setText(LoginBox::txtCallsignLogin, "K9NEW");
+    h.login.setText(LoginBox::txtUTC, "6");
+    h.registration.cmdLoginData_Click();
+    EXPECT_EQ(h.folder.read("LogOnFile.txt"), R"("K9NEW","","","","","","","","","",6,"")" "\r\n");
+    h.reload();
+    EXPECT_EQ(h.window->text(Control::Label12), " K9NEW - - ");
+    EXPECT_EQ(h.keybook->uHr(), 6);
+}
+
+}  // namespace
+}  // namespace keybook::test
