@@ -105,12 +105,14 @@ bool QtLoginForm::eventFilter(QObject* watched, QEvent* event) {
     auto& key = *static_cast<QKeyEvent*>(event);
     if (isEnterKey(key)) {
         registration_->keyPress(b, key::kEnter);
+        key.accept();
         return true;
     }
     const std::optional<QString> typed = filterTypedText(
         key, [&](int code) { return registration_->keyPress(b, code); }, [this] { beep(); });
     if (!typed || *typed == key.text()) return false;
     if (!typed->isEmpty()) (*it)->insert(*typed);
+    key.accept();
     return true;
 }
 

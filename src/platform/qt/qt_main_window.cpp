@@ -130,12 +130,16 @@ bool QtMainWindow::onFocusEvent(QWidget& widget, Control c, QEvent& event) {
 void QtMainWindow::moveCoreFocus(std::optional<Control> target) {
     if (coreFocus_ == target) return;
     const std::optional<Control> old = coreFocus_;
+    const bool oldAnnounced = coreFocusAnnounced_;
     coreFocus_ = target;
-    if (old)
+    coreFocusAnnounced_ = false;
+    if (old && oldAnnounced)
         if (WindowHandlers* k = core()) k->lostFocus(*old);
     // The LostFocus handler may have sent the focus elsewhere; then that move told the core.
-    if (target && coreFocus_ == target)
+    if (target && coreFocus_ == target && !coreFocusAnnounced_) {
+        coreFocusAnnounced_ = true;
         if (WindowHandlers* k = core()) k->gotFocus(*target);
+    }
 }
 
 bool QtMainWindow::onKeyEvent(QWidget& widget, std::optional<Control> c, QKeyEvent& event) {
@@ -152,6 +156,7 @@ bool QtMainWindow::onKeyEvent(QWidget& widget, std::optional<Control> c, QKeyEve
         if (edit && c && core()) {
             if (isEnterKey(event)) {
                 core()->keyPress(*c, key::kEnter);
+                event.accept();
                 return true;  // a box never receives Enter
             }
             const std::optional<QString> typed = filterTypedText(
@@ -159,14 +164,16 @@ bool QtMainWindow::onKeyEvent(QWidget& widget, std::optional<Control> c, QKeyEve
                 [this] { beep(); });
             if (typed && *typed != event.text()) {
                 if (target && !typed->isEmpty()) edit->insert(*typed);
+                event.accept();
                 return true;
             }
         }
     }
     if (target == this || !target) return false;
-    // Delivered here rather than left to Qt: a key the box ignores would otherwise travel on
-    // to the window and reach the window-level handlers a second time.
+    // Delivered here and marked accepted: a key the box ignores would otherwise travel on to
+    // the window and reach the window-level handlers a second time.
     static_cast<QObject*>(target.data())->event(&event);
+    event.accept();
     return true;
 }
 

@@ -82,6 +82,10 @@ private:
     // The box the core last heard GotFocus for; Qt's own focus events are measured against
     // it so that none reaches the core twice.
     std::optional<Control> coreFocus_;
+    // False while the box in coreFocus_ waits for its GotFocus: a LostFocus handler that
+    // sends the focus on elsewhere must not make the core hear LostFocus for a box that
+    // never got the focus.
+    bool coreFocusAnnounced_ = false;
     bool movingFocus_ = false;
 };
 
