@@ -23,21 +23,6 @@ constexpr std::string_view kChapterTableMissing =
     "the CVChapters.txt file to  the same folder that has\r\n"
     "Keybook.";
 
-// Boxes whose text ends up in a data file.
-bool feedsAFile(Control c) {
-    switch (c) {
-        case Control::txtCallsign: case Control::txtYears: case Control::txtRptRcv:
-        case Control::txtChapter:  case Control::txtName:  case Control::txtComment:
-        case Control::txtDate:     case Control::txtTime:  case Control::txtF1:
-        case Control::txtF2:       case Control::txtF3:    case Control::txtF4:
-        case Control::txtF5:       case Control::txtF6:    case Control::txtF7:
-        case Control::txtF8:       case Control::txtF10:
-            return true;
-        default:
-            return false;
-    }
-}
-
 std::string fieldOr(const std::vector<std::string>& fields, int index) {
     return index < static_cast<int>(fields.size()) ? fields[index] : std::string{};
 }
@@ -49,7 +34,7 @@ Keybook::Keybook(Platform p)
       registration_(p.registration) {}
 
 void Keybook::Form_Load() {
-    counters_ = {};
+    ZeroCounters();
     HistoryFile_ = "On";
     CountFlag_ = "Yes";
     win_.setVisible(Control::frmCounters, false);
@@ -203,43 +188,6 @@ void Keybook::showStartMessage(bool registered) {
         files_.writeLines(files::kNoGreeting, {formatQuotedLine(again ? "YES" : "NO")});
     } catch (const KeybookError&) {
     }
-}
-
-void Keybook::gotFocus(Control) {}
-
-void Keybook::lostFocus(Control) {}
-
-int Keybook::keyPress(Control c, int code) {
-    if (code == '"' && feedsAFile(c)) {
-        // Written unescaped, a double quote would cut the record short when it is read back.
-        win_.beep();
-        return 0;
-    }
-    return code;
-}
-
-void Keybook::keyUp(Control, int) {}
-
-void Keybook::Form_KeyDown(int keyCode, int) {
-    if (keyCode == key::kInsert) logContact();
-}
-
-void Keybook::Form_KeyUp(int, int) {}
-
-void Keybook::menuClicked(Menu m) {
-    switch (m) {
-        case Menu::mnuShowLogin: mnuShowLogin_Click(); break;
-        case Menu::mnuDelLogIn: mnuDelLogIn_Click(); break;
-        default: break;
-    }
-}
-
-void Keybook::timerTick(TimerId) {}
-
-void Keybook::setChapterCheckResult(int16_t n, int16_t delayinsert, std::string chpfocck) {
-    N_ = n;
-    delayinsert_ = delayinsert;
-    chpfocck_ = std::move(chpfocck);
 }
 
 }  // namespace keybook

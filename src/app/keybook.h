@@ -70,11 +70,35 @@ public:
     const std::string& emailadr() const { return emailadr_; }
     int recordCount() const { return recordCount_; }
 
-    // The chapter check sets these; until it exists, tests set them as it would.
-    void setChapterCheckResult(int16_t n, int16_t delayinsert, std::string chpfocck);
+    const std::string& Prompt() const { return Prompt_; }
 
     void mnuShowLogin_Click();
     void mnuDelLogIn_Click();
+    void mnuExit_Click();
+
+    // Entry boxes.
+    int txtCallsign_KeyPress(int charCode);
+    void txtYears_GotFocus();
+    void txtYears_KeyUp();
+    void txtYears_LostFocus();
+    void txtChapter_GotFocus();
+    void txtChapter_KeyUp();
+    void txtChapter_LostFocus();
+    void txtName_GotFocus();
+    void txtDate_GotFocus();
+    void txtTime_GotFocus();
+    void cboMode_LostFocus();
+
+    // Clock, score and views.
+    void Timer1_Timer();
+    void Timer2_Timer();
+    void Timer3_Timer();
+    void ShowScore(bool clockRule);
+    void mnuOFF_Click();
+    void mnuON_Click();
+    void mnuLog_Click();
+    void mnuCounters_Click();
+    void ZeroCounters();
 
 private:
     void loadChaptersWorked();
@@ -88,6 +112,13 @@ private:
     void ShowCounters();
     void reportLoggingFailure(const KeybookError&);
     void countLoggedContact();
+    void refuseNonNumeric(Control box);
+    void setBand(int index);
+    void setMode(int index);
+    void showChapterSet(bool digital);
+    void chapterCheckFailed(const KeybookError&);
+    bool checkChapterInTable();
+    void announceIfNewChapter();
     void LogOnFileKill();
 
     Window& win_;
@@ -108,6 +139,8 @@ private:
     std::string HomeChap_;
     int16_t uHr_ = 0;
     std::string emailadr_;
+    std::string varNumYrs_;
+    std::string lastChapterName_;
     QsoRecord record_;
     int recordCount_ = 0;
     bool ended_ = false;

@@ -26,6 +26,7 @@ public:
 
 namespace error_number {
 inline constexpr int kOverflow = 6;
+inline constexpr int kTypeMismatch = 13;
 inline constexpr int kFileNotFound = 53;
 inline constexpr int kDeviceIo = 57;
 inline constexpr int kDiskFull = 61;

@@ -19,20 +19,24 @@ protected:
         h.load();
         ASSERT_TRUE(h.dialogs.shown().empty());
     }
-    // What a finished chapter check leaves behind.
-    void chapterChecked(int16_t newChapter = 0) { h.keybook->setChapterCheckResult(newChapter, 1, "no"); }
+    // Tab into the chapter box and out again, which runs the chapter check.
+    void chapterChecked() {
+        h.window->setFocus(Control::txtChapter);
+        h.window->setFocus(Control::txtName);
+    }
 
     Harness h;
 };
 
 TEST_F(Logging, ContactIsAppendedByteForByteAndTheEntryCleared) {
-    h.fillEntry("N\xD8" "CALL", "59", "57", "123", "JOHN");
+    h.fillEntry("N\xD8" "CALL", "59", "57", "42", "JOHN");
     chapterChecked();
+    EXPECT_TRUE(h.window->isVisible(Control::txtNewChap));
     h.pressInsert();
 
     EXPECT_TRUE(h.dialogs.shown().empty());
     EXPECT_EQ(h.folder.read("cvqsolog.txt"),
-              "\"N\xD8" "CALL  \",\"59  \",\"57  \",\"123\",\"JOHN   \",\"20 \",\"PHN\","
+              "\"N\xD8" "CALL  \",\"59  \",\"57  \",\"042\",\"JOHN   \",\"20 \",\"PHN\","
               "\"12/07/2026\",\"15:30 \",\"\"\r\n");
     for (Control c : {Control::txtCallsign, Control::txtYears, Control::txtRptRcv,
                       Control::txtChapter, Control::txtName, Control::txtComment})
@@ -45,10 +49,11 @@ TEST_F(Logging, ContactIsAppendedByteForByteAndTheEntryCleared) {
     EXPECT_EQ(h.window->text(Control::txt20PHN), " 1");
     EXPECT_EQ(h.window->text(Control::txtTOTTOT), " 1");
     EXPECT_EQ(h.window->text(Control::txtRecentLog),
-              "12/07/2026  15:30 N\xD8" "CALL    59    57    123 JOHN    20  PHN \r\n");
+              "12/07/2026  15:30 N\xD8" "CALL    59    57    042 JOHN    20  PHN \r\n");
     EXPECT_EQ(h.window->colors(Control::cboBand), std::make_pair(Rgb{0, 0, 0}, Rgb{255, 255, 0}));
     EXPECT_FALSE(h.window->isTimerRunning(TimerId::Timer3));
-    EXPECT_EQ(h.folder.read("chapsworked.txt"), "");
+    EXPECT_EQ(h.folder.read("chapsworked.txt"), "\"042\"\r\n");
+    EXPECT_FALSE(h.window->isVisible(Control::txtNewChap));
     EXPECT_EQ(h.folder.read("BonusCall.txt"), "");
 }
 
@@ -72,8 +77,10 @@ class InsertRefusal : public Logging, public testing::WithParamInterface<Refusal
 
 TEST_P(InsertRefusal, WritesNothingAndKeepsTheBoxes) {
     const Refusal& r = GetParam();
+    h.fillEntry("K1A", "59", "59", "042");
+    chapterChecked();
     h.fillEntry(r.call, r.sent, r.rcvd, r.chapter, "ANN");
-    h.keybook->setChapterCheckResult(0, 1, r.chpfocck);
+    if (r.chpfocck == std::string("yes")) h.window->setFocus(Control::txtChapter);
     h.pressInsert();
     EXPECT_EQ(h.dialogs.texts(), std::vector<std::string>{r.message});
     EXPECT_EQ(h.folder.read("cvqsolog.txt"), "");
@@ -86,11 +93,11 @@ TEST_P(InsertRefusal, WritesNothingAndKeepsTheBoxes) {
 INSTANTIATE_TEST_SUITE_P(
     Steps, InsertRefusal,
     testing::Values(
-        Refusal{"", "59", "59", "123", "no", "You Must complete all Input to Log a Contact"},
-        Refusal{"K1A", "", "59", "123", "no", "You Must complete all Input to Log a Contact"},
-        Refusal{"K1A", "59", "", "123", "no", "You Must complete all Input to Log a Contact"},
+        Refusal{"", "59", "59", "042", "no", "You Must complete all Input to Log a Contact"},
+        Refusal{"K1A", "", "59", "042", "no", "You Must complete all Input to Log a Contact"},
+        Refusal{"K1A", "59", "", "042", "no", "You Must complete all Input to Log a Contact"},
         Refusal{"K1A", "59", "59", "", "no", "You Must complete all Input to Log a Contact"},
-        Refusal{"K1A", "59", "59", "123", "yes",
+        Refusal{"K1A", "59", "59", "042", "yes",
                 "You must press Tab to check Chapter status before logging contact"},
         Refusal{"K1A", "59", "59", "12", "no", "You Must PRESS TAB before you PRESS INSERT"}));
 
@@ -105,16 +112,32 @@ TEST_F(Logging, WithoutAFinishedChapterCheckItWarnsAndStillLogs) {
 }
 
 TEST_F(Logging, ChapterSixHundredClaimsTheBonus) {
-    h.fillEntry("N0XYZ", "59", "59", "600", "BOB", "NCV");
+    h.fillEntry("N0XYZ", "59", "59", "600", "BOB");
     chapterChecked();
+    EXPECT_EQ(h.window->text(Control::txtChapter), "000");
+    EXPECT_EQ(h.window->text(Control::txtComment), "BNCV");
     h.pressInsert();
-    EXPECT_NE(h.folder.read("cvqsolog.txt").find(R"("15:30 ","BNCV")"), std::string::npos);
+    EXPECT_NE(h.folder.read("cvqsolog.txt").find(R"("000","BOB    ","20 ","PHN","12/07/2026","15:30 ","BNCV")"),
+              std::string::npos);
     EXPECT_EQ(h.folder.read("BonusCall.txt"), "\"N0XYZ\"\r\n");
 }
 
-TEST_F(Logging, ClaimedBonusCallIsStoredWithoutBlanks) {
-    h.fillEntry("N0CALL", "59", "59", "000", "BOB", "BNCV");
+TEST_F(Logging, ChapterFieldSixHundredClaimsTheBonusEvenWithoutTheCheck) {
+    h.fillEntry("N0XYZ", "59", "59", "600", "BOB", "NCV");
+    h.pressInsert();
+    EXPECT_NE(h.folder.read("cvqsolog.txt").find(R"("600","BOB    ","20 ","PHN","12/07/2026","15:30 ","BNCV")"),
+              std::string::npos);
+    EXPECT_EQ(h.folder.read("BonusCall.txt"), "\"N0XYZ\"\r\n");
+}
+
+TEST_F(Logging, NonMemberBonusClaimedWithF12IsStoredWithoutBlanks) {
+    h.fillEntry("N0CALL", "59", "59", "0", "BOB");
     chapterChecked();
+    EXPECT_EQ(h.window->text(Control::txtComment), "NCV");
+    EXPECT_TRUE(h.window->isVisible(Control::txtbonusclaim));
+    h.keybook->Form_KeyUp(key::kF12, 0);
+    EXPECT_EQ(h.window->text(Control::txtComment), "BNCV");
+    EXPECT_FALSE(h.window->isVisible(Control::txtbonusclaim));
     h.pressInsert();
     EXPECT_EQ(h.folder.read("BonusCall.txt"), "\"N0CALL\"\r\n");
 }
@@ -132,7 +155,8 @@ TEST_P(NewChapter, IsAddedToTheModesFileAndList) {
     const NewChapterCase& k = GetParam();
     h.window->setListIndex(Control::cboMode, k.modeIndex);
     h.fillEntry("K1A", "599", "599", "042");
-    chapterChecked(1);
+    chapterChecked();
+    EXPECT_EQ(h.keybook->N(), 1);
     h.pressInsert();
     EXPECT_EQ(h.folder.read(k.file), "\"042\"\r\n");
     EXPECT_THAT(h.window->list(k.list), ElementsAre("042"));
@@ -141,7 +165,8 @@ TEST_P(NewChapter, IsAddedToTheModesFileAndList) {
 
     // The same chapter again, no longer new, adds nothing.
     h.fillEntry("K2B", "599", "599", "042");
-    chapterChecked(0);
+    chapterChecked();
+    EXPECT_EQ(h.keybook->N(), 0);
     h.pressInsert();
     EXPECT_EQ(h.folder.read(k.file), "\"042\"\r\n");
     EXPECT_EQ(h.window->listCount(k.list), 1);
@@ -155,7 +180,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Logging, DupeIsLoggedButNotCountedAndAddsNoChapter) {
     h.fillEntry("K1A", "59", "59", "042", "", "DUPE");
-    chapterChecked(1);
+    chapterChecked();
     h.pressInsert();
     EXPECT_NE(h.folder.read("cvqsolog.txt").find("\"DUPE\""), std::string::npos);
     EXPECT_EQ(h.keybook->counters(), Counters{});
@@ -165,8 +190,8 @@ TEST_F(Logging, DupeIsLoggedButNotCountedAndAddsNoChapter) {
 }
 
 TEST_F(Logging, FailedAppendLosesNothingAndCountsNothing) {
-    h.fillEntry("K1A", "599", "599", "600", "ANN", "NCV");
-    chapterChecked(1);
+    h.fillEntry("K1A", "599", "599", "600", "ANN");
+    chapterChecked();
     h.files.failAppendsTo = {"cvqsolog.txt"};
     h.pressInsert();
 
@@ -176,7 +201,8 @@ TEST_F(Logging, FailedAppendLosesNothingAndCountsNothing) {
     EXPECT_EQ(h.folder.read("chapsworked.txt"), "");
     EXPECT_EQ(h.keybook->counters(), Counters{});
     EXPECT_EQ(h.window->text(Control::txtCallsign), "K1A");
-    EXPECT_EQ(h.window->text(Control::txtChapter), "600");
+    EXPECT_EQ(h.window->text(Control::txtChapter), "000");
+    EXPECT_EQ(h.window->text(Control::txtComment), "BNCV");
     EXPECT_EQ(h.window->text(Control::txtName), "ANN");
     EXPECT_EQ(h.keybook->N(), 1);
 
@@ -187,7 +213,7 @@ TEST_F(Logging, FailedAppendLosesNothingAndCountsNothing) {
     EXPECT_TRUE(h.dialogs.shown().empty());
     EXPECT_NE(h.folder.read("cvqsolog.txt").find(R"("K1A     ","599 ")"), std::string::npos);
     EXPECT_EQ(h.folder.read("BonusCall.txt"), "\"K1A\"\r\n");
-    EXPECT_EQ(h.folder.read("chapsworked.txt"), "\"600\"\r\n");
+    EXPECT_EQ(h.folder.read("chapsworked.txt"), "\"000\"\r\n");
 }
 
 TEST_F(Logging, FailedSideFileIsReportedAndTheContactStaysLogged) {
@@ -202,7 +228,7 @@ TEST_F(Logging, FailedSideFileIsReportedAndTheContactStaysLogged) {
 }
 
 TEST_F(Logging, InsertWithShiftOrCtrlLogsToo) {
-    h.fillEntry("K1A", "59", "59", "123");
+    h.fillEntry("K1A", "59", "59", "042");
     chapterChecked();
     h.keybook->Form_KeyDown(key::kInsert, 2);
     EXPECT_NE(h.folder.read("cvqsolog.txt").find("K1A"), std::string::npos);
@@ -221,7 +247,7 @@ TEST_F(Logging, DoubleQuoteIsRefusedInEveryBoxThatFeedsAFile) {
 TEST_F(Logging, CountsSurviveARestart) {
     h.window->setListIndex(Control::cboMode, 1);
     h.fillEntry("K1A", "599", "599", "042");
-    chapterChecked(1);
+    chapterChecked();
     h.pressInsert();
     h.reload();
     EXPECT_EQ(h.keybook->counters().cell[3][0], 1);

@@ -38,10 +38,14 @@ bool FakeWindow::isVisible(Control c) const {
 
 void FakeWindow::setFocus(Control c) {
     if (focus_ == c) return;
+    // While the box being left hears its LostFocus nobody holds the focus, so a handler that
+    // sends the focus elsewhere (or back) is a move of its own and the first target is dropped.
     std::optional<Control> old = focus_;
-    focus_ = c;
+    focus_.reset();
     if (old && onLostFocus) onLostFocus(*old);
-    if (focus_ == c && onGotFocus) onGotFocus(c);
+    if (focus_) return;
+    focus_ = c;
+    if (onGotFocus) onGotFocus(c);
 }
 
 Rgb FakeWindow::textColor(Control c) const {

@@ -50,7 +50,7 @@ private:
 std::string supplyChapterTable();  // the bytes of the supplied chapter table
 
 // A registration record line as Submit Data writes it.
-std::string registrationLine(const std::string& call = "N0CALL", const std::string& chapter = "123",
+std::string registrationLine(const std::string& call = "N0CALL", const std::string& chapter = "012",
                              long utc = 5);
 
 class Harness {

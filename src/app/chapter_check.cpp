@@ -1,0 +1,108 @@
+// The chapter check, run each time the focus leaves the chapter box: it fills in an empty
+// box, applies the special numbers, refuses a number the table does not know, announces a
+// chapter new in the current mode, and sets the flags the Insert path tests.
+
+#include <cmath>
+
+#include "app/failure_message.h"
+#include "app/keybook.h"
+#include "logbook/data_files.h"
+#include "logbook/qso_record.h"
+#include "validation/chapter_table.h"
+#include "validation/entry_text.h"
+
+namespace keybook {
+namespace {
+
+constexpr std::string_view kChapterOperation = "This error occurred reading the Chapter file";
+constexpr long kClearCode = 88;
+constexpr long kEndMark = 999;
+
+KeybookError typeMismatch() { return {error_number::kTypeMismatch, "Type mismatch"}; }
+
+std::string_view worksheetFor(const std::string& mode) {
+    if (mode == "PHN") return files::kChaptersPhone;
+    if (mode == "CW") return files::kChaptersCw;
+    if (mode == "DIG") return files::kChaptersDigital;
+    return {};
+}
+
+}  // namespace
+
+void Keybook::chapterCheckFailed(const KeybookError& e) {
+    dialogs_.notice(failureMessage(kCheckFailureHead, e, kChapterOperation));
+    win_.setFocus(Control::txtChapter);
+}
+
+void Keybook::txtChapter_LostFocus() {
+    chpfocck_ = "no";
+    if (win_.text(Control::txtChapter).empty()) {
+        std::optional<long> home = wholeNumberOf(HomeChap_);
+        if (home) win_.setText(Control::txtChapter, std::to_string(static_cast<long>(std::trunc(std::stod(HomeChap_)))));
+        else chapterCheckFailed(typeMismatch());
+    }
+    if (win_.text(Control::txtChapter) == "599") win_.setText(Control::txtChapter, "000");
+
+    std::optional<long> value = wholeNumberOf(win_.text(Control::txtChapter));
+    if (!value) chapterCheckFailed(typeMismatch());
+    if (!value || *value == kClearCode) {
+        ClearInput();
+        win_.setMenuEnabled(Menu::mnuClear, true);
+        return;
+    }
+
+    win_.setText(Control::txtChapter, withLeadingZeros(win_.text(Control::txtChapter), 3));
+    const std::string typed = win_.text(Control::txtChapter);
+    if (typed == "599" || typed == "000") {
+        win_.setText(Control::txtComment, kCommentNonMember);
+        win_.setVisible(Control::txtbonusclaim, true);
+    } else if (typed == "600") {
+        win_.setText(Control::txtComment, kCommentBonus);
+        win_.setText(Control::txtChapter, "000");
+        win_.setVisible(Control::txtbonusclaim, false);
+    }
+    win_.setMenuEnabled(Menu::mnuClear, true);
+
+    if (checkChapterInTable()) announceIfNewChapter();
+    delayinsert_ = 1;
+}
+
+// True for a chapter the table knows; otherwise the operator is kept in the box.
+bool Keybook::checkChapterInTable() {
+    const std::string chapter = win_.text(Control::txtChapter);
+    std::optional<ChapterRecord> last;
+    try {
+        last = lookupChapter(files_.readLines(files::kChapterTable), chapter);
+        if (!last) throw typeMismatch();  // an empty table has no end mark to read
+    } catch (const KeybookError& e) {
+        chapterCheckFailed(e);
+    }
+    if (last && wholeNumberOf(last->number) != kEndMark) {
+        win_.setMenuEnabled(Menu::mnuClear, true);
+        lastChapterName_ = last->name;
+        return true;
+    }
+    win_.setMenuEnabled(Menu::mnuClear, false);
+    dialogs_.notice(chapter + " is an invalid Chapter Number");
+    win_.setText(Control::txtChapter, "");
+    win_.setFocus(Control::txtChapter);
+    return false;
+}
+
+void Keybook::announceIfNewChapter() {
+    const std::string chapter = win_.text(Control::txtChapter);
+    const std::string_view file = worksheetFor(win_.text(Control::cboMode));
+    if (file.empty() || chapter.empty()) return;
+    try {
+        if (chapterWorked(files_.readLines(file), chapter)) return;
+    } catch (const KeybookError& e) {
+        // Without the file the chapter cannot be known as new; say so once and announce nothing.
+        chapterCheckFailed(e);
+        return;
+    }
+    win_.setText(Control::txtNewChap, newChapterText({chapter, lastChapterName_}, chapter));
+    win_.setVisible(Control::txtNewChap, true);
+    N_ = 1;
+}
+
+}  // namespace keybook

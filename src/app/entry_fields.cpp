@@ -1,0 +1,90 @@
+// The rules of the entry boxes while they are typed into, entered and left, and the menu
+// commands that switch band and mode.
+
+#include "app/keybook.h"
+#include "logbook/cp1252.h"
+#include "validation/call_plausibility.h"
+#include "validation/entry_text.h"
+
+namespace keybook {
+
+int Keybook::txtCallsign_KeyPress(int code) {
+    if (code == key::kEnter) {
+        dialogs_.notice("You must press TAB to change Input Boxes");
+        return 0;
+    }
+    if (code == '0') return kSlashedZero;
+    return toUpperCp1252(static_cast<unsigned char>(code));
+}
+
+void Keybook::txtYears_GotFocus() {
+    win_.setMenuEnabled(Menu::mnuClear, true);
+    if (!isPlausibleCall(win_.text(Control::txtCallsign))) {
+        dialogs_.notice("Invalid Callsign");
+        ClearInput();
+        return;
+    }
+    const std::string report = win_.text(Control::cboMode) == "PHN" ? "59" : "599";
+    for (Control box : {Control::txtYears, Control::txtRptRcv}) {
+        win_.setText(box, report);
+        win_.select(box, 0, static_cast<int>(report.size()));
+    }
+}
+
+void Keybook::refuseNonNumeric(Control box) {
+    dialogs_.notice("Invalid Entry");
+    win_.setText(box, "");
+    win_.setFocus(box);
+}
+
+void Keybook::txtYears_KeyUp() {
+    const std::string text = win_.text(Control::txtYears);
+    if (text.empty()) return;
+    varNumYrs_ = text;
+    if (!isNumericEntry(varNumYrs_)) refuseNonNumeric(Control::txtYears);
+}
+
+void Keybook::txtYears_LostFocus() {
+    const std::string text = win_.text(Control::txtYears);
+    if (!text.empty()) win_.setText(Control::txtYears, withLeadingZeros(text, 2));
+}
+
+void Keybook::txtChapter_GotFocus() {
+    // Clear stays off until the chapter check has run, so the entry cannot be half-cleared
+    // while the check's flags are pending.
+    win_.setMenuEnabled(Menu::mnuClear, false);
+    chpfocck_ = "yes";
+}
+
+void Keybook::txtChapter_KeyUp() {
+    const std::string text = win_.text(Control::txtChapter);
+    if (!text.empty() && !isNumericEntry(text)) refuseNonNumeric(Control::txtChapter);
+}
+
+void Keybook::txtName_GotFocus() {
+    if (Prompt_ == "ON") win_.setTimer(TimerId::Timer3, true, 500);
+}
+
+void Keybook::txtDate_GotFocus() { win_.select(Control::txtDate, 0, 20); }
+
+void Keybook::txtTime_GotFocus() { win_.select(Control::txtTime, 3, 4); }
+
+void Keybook::showChapterSet(bool digital) {
+    for (Control c : {Control::lstDigChapsWrk, Control::labDigitalChapsWrked,
+                      Control::lblDigChapWrk, Control::txtDigChapTot})
+        win_.setVisible(c, digital);
+    for (Control c : {Control::lstCWChapswrked, Control::lblCWChapTot, Control::lblCWChapsWrk,
+                      Control::txtOChptot})
+        win_.setVisible(c, !digital);
+}
+
+void Keybook::cboMode_LostFocus() { showChapterSet(win_.listIndex(Control::cboMode) == 2); }
+
+void Keybook::setBand(int index) { win_.setListIndex(Control::cboBand, index); }
+
+void Keybook::setMode(int index) {
+    win_.setListIndex(Control::cboMode, index);
+    showChapterSet(index == 2);
+}
+
+}  // namespace keybook

@@ -1,0 +1,118 @@
+// Where the window's events enter the core: each focus change, typed character, key, menu
+// click and timer tick is handed to the handler named after its control and event.
+
+#include "app/keybook.h"
+#include "logbook/cp1252.h"
+#include "logbook/qso_record.h"
+
+namespace keybook {
+namespace {
+
+// Boxes whose text ends up in a data file.
+bool feedsAFile(Control c) {
+    switch (c) {
+        case Control::txtCallsign: case Control::txtYears: case Control::txtRptRcv:
+        case Control::txtChapter:  case Control::txtName:  case Control::txtComment:
+        case Control::txtDate:     case Control::txtTime:  case Control::txtF1:
+        case Control::txtF2:       case Control::txtF3:    case Control::txtF4:
+        case Control::txtF5:       case Control::txtF6:    case Control::txtF7:
+        case Control::txtF8:       case Control::txtF10:
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+void Keybook::gotFocus(Control c) {
+    switch (c) {
+        case Control::txtYears: txtYears_GotFocus(); break;
+        case Control::txtChapter: txtChapter_GotFocus(); break;
+        case Control::txtName: txtName_GotFocus(); break;
+        case Control::txtDate: txtDate_GotFocus(); break;
+        case Control::txtTime: txtTime_GotFocus(); break;
+        default: break;
+    }
+}
+
+void Keybook::lostFocus(Control c) {
+    switch (c) {
+        case Control::txtYears: txtYears_LostFocus(); break;
+        case Control::txtChapter: txtChapter_LostFocus(); break;
+        case Control::cboMode: cboMode_LostFocus(); break;
+        default: break;
+    }
+}
+
+int Keybook::keyPress(Control c, int code) {
+    if (code == '"' && feedsAFile(c)) {
+        // Written unescaped, a double quote would cut the record short when it is read back.
+        win_.beep();
+        return 0;
+    }
+    switch (c) {
+        case Control::txtCallsign: return txtCallsign_KeyPress(code);
+        case Control::txtYears:
+        case Control::txtName: return toUpperCp1252(static_cast<unsigned char>(code));
+        default: return code;
+    }
+}
+
+void Keybook::keyUp(Control c, int) {
+    if (c == Control::txtYears) txtYears_KeyUp();
+    if (c == Control::txtChapter) txtChapter_KeyUp();
+}
+
+void Keybook::Form_KeyDown(int keyCode, int) {
+    if (keyCode == key::kInsert) logContact();
+}
+
+void Keybook::Form_KeyUp(int keyCode, int) {
+    if (keyCode == key::kF12 && win_.text(Control::txtComment) == kCommentNonMember) {
+        win_.setText(Control::txtComment, kCommentBonus);
+        win_.setVisible(Control::txtbonusclaim, false);
+    }
+}
+
+void Keybook::menuClicked(Menu m) {
+    switch (m) {
+        case Menu::mnuShowLogin: mnuShowLogin_Click(); break;
+        case Menu::mnuDelLogIn: mnuDelLogIn_Click(); break;
+        case Menu::mnuExit: mnuExit_Click(); break;
+        case Menu::mnuLog: mnuLog_Click(); break;
+        case Menu::mnuCounters: mnuCounters_Click(); break;
+        case Menu::mnuCountOn: CountFlag_ = "Yes"; break;
+        case Menu::mnuCountOff: CountFlag_ = "No"; break;
+        case Menu::mnuOFF: mnuOFF_Click(); break;
+        case Menu::mnuON: mnuON_Click(); break;
+        case Menu::mnupromptON: Prompt_ = "ON"; break;
+        case Menu::mnupromptOFF: Prompt_ = "OFF"; break;
+        case Menu::mnuBandMode160: setBand(0); break;
+        case Menu::mnuBandMode80: setBand(1); break;
+        case Menu::mnuBandMode40: setBand(2); break;
+        case Menu::mnuBandMode20: setBand(3); break;
+        case Menu::mnuBandMode15: setBand(4); break;
+        case Menu::mnuBandMode10: setBand(5); break;
+        case Menu::mnuPhoneMode: setMode(0); break;
+        case Menu::mnuCWMode: setMode(1); break;
+        case Menu::mnuDigitalMode: setMode(2); break;
+        default: break;
+    }
+}
+
+void Keybook::timerTick(TimerId t) {
+    switch (t) {
+        case TimerId::Timer1: Timer1_Timer(); break;
+        case TimerId::Timer2: Timer2_Timer(); break;
+        case TimerId::Timer3: Timer3_Timer(); break;
+    }
+}
+
+void Keybook::mnuExit_Click() {
+    if (!dialogs_.askYesNo("Are you sure you want to Exit Keybook?", Icon::Question, "Keybook"))
+        return;
+    app_.endProgram();
+}
+
+}  // namespace keybook

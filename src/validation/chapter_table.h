@@ -1,0 +1,28 @@
+#pragma once
+// The chapter table "CVChapters.txt" (number and name per line, ended by the 999 mark) and
+// the chapters-worked files, as the chapter check reads them: afresh from disk every time.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace keybook {
+
+struct ChapterRecord {
+    std::string number;
+    std::string name;
+};
+
+// Reads records until one's number equals `chapter`, or to the end: the last record read,
+// which is the end mark when the chapter is not in the table. Nothing for an empty table.
+std::optional<ChapterRecord> lookupChapter(const std::vector<std::string>& tableLines,
+                                           std::string_view chapter);
+
+// Whether any value of a chapters-worked file equals `chapter` exactly.
+bool chapterWorked(const std::vector<std::string>& lines, std::string_view chapter);
+
+// The announcement for a chapter new in the current mode.
+std::string newChapterText(const ChapterRecord& record, std::string_view chapter);
+
+}  // namespace keybook
