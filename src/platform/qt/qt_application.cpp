@@ -42,8 +42,9 @@ void QtApplication::endProgram() {
     }
     loginForm_.hide();
     // Queued, so that it also ends a program whose start-up ended it before the event loop
-    // ran: the loop then stops as soon as it starts.
-    QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+    // ran: the loop then stops as soon as it starts. Posted to this object, so that it is
+    // dropped with it and never stops a later event loop.
+    QMetaObject::invokeMethod(this, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
 }
 
 void QtApplication::reloadMainWindow() {

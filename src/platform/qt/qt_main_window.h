@@ -34,6 +34,12 @@ public:
     QWidget* widget(Control c) const { return w_.controls[index(c)]; }
     QAction* action(Menu m) const { return actions_[index(m)]; }
 
+    // The widget's own members of these names stay usable beside the Window ones.
+    using QMainWindow::isVisible;
+    using QMainWindow::setEnabled;
+    using QMainWindow::setFocus;
+    using QMainWindow::setVisible;
+
     // Window
     std::string text(Control) const override;
     void setText(Control, std::string_view) override;
