@@ -68,6 +68,13 @@ QLabel* plainLabel(const char* text, QWidget* buddy = nullptr) {
     return l;
 }
 
+// The chapter columns are narrow (three-digit numbers); their captions take two lines.
+template <typename L>
+L* wrapped(L* label) {
+    label->setWordWrap(true);
+    return label;
+}
+
 QPlainTextEdit* logView(Builder& b, Control c, const char* accessibleName) {
     auto* view = b.make<QPlainTextEdit>(c, QString::fromLatin1(accessibleName));
     view->setReadOnly(true);
@@ -77,7 +84,7 @@ QPlainTextEdit* logView(Builder& b, Control c, const char* accessibleName) {
     QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     mono.setPointSize(11);
     view->setFont(mono);
-    view->setMinimumSize(QFontMetrics(mono).horizontalAdvance(QLatin1Char('0')) * 80,
+    view->setMinimumSize(QFontMetrics(mono).horizontalAdvance(QLatin1Char('0')) * 64,
                          QFontMetrics(mono).lineSpacing() * 11);
     return view;
 }
@@ -152,7 +159,7 @@ QLayout* chaptersArea(Builder& b) {
     auto* grid = new QGridLayout;
     auto list = [&](Control c, const char* name) {
         QListWidget* l = b.make<QListWidget>(c, QString::fromLatin1(name));
-        l->setMaximumWidth(170);
+        l->setMaximumWidth(130);
         return l;
     };
     QListWidget* phone = list(Control::lstChptrswrked, "Phone Chapters Worked");
@@ -162,17 +169,17 @@ QLayout* chaptersArea(Builder& b) {
     QLineEdit* cwTotal = b.output(Control::txtOChptot, "CW Chapters Total");
     QLineEdit* digTotal = b.output(Control::txtDigChapTot, "Dig    Chapters Total");
 
-    grid->addWidget(plainLabel("Phone Chapters Worked", phone), 0, 0);
+    grid->addWidget(wrapped(plainLabel("Phone Chapters Worked", phone)), 0, 0);
     grid->addWidget(phone, 1, 0);
-    grid->addWidget(plainLabel("Phone Chapters Total", phoneTotal), 2, 0);
+    grid->addWidget(wrapped(plainLabel("Phone Chapters Total", phoneTotal)), 2, 0);
     grid->addWidget(phoneTotal, 3, 0);
 
-    grid->addWidget(b.label(Control::lblCWChapsWrk, " CW  Chapters Worked", cw), 0, 1);
-    grid->addWidget(b.label(Control::lblDigChapWrk, "Digital Chapters Worked", dig), 0, 1);
+    grid->addWidget(wrapped(b.label(Control::lblCWChapsWrk, " CW  Chapters Worked", cw)), 0, 1);
+    grid->addWidget(wrapped(b.label(Control::lblDigChapWrk, "Digital Chapters Worked", dig)), 0, 1);
     grid->addWidget(cw, 1, 1);
     grid->addWidget(dig, 1, 1);
-    grid->addWidget(b.label(Control::lblCWChapTot, "CW Chapters Total", cwTotal), 2, 1);
-    grid->addWidget(b.label(Control::labDigitalChapsWrked, "Dig    Chapters Total", digTotal), 2, 1);
+    grid->addWidget(wrapped(b.label(Control::lblCWChapTot, "CW Chapters Total", cwTotal)), 2, 1);
+    grid->addWidget(wrapped(b.label(Control::labDigitalChapsWrked, "Dig    Chapters Total", digTotal)), 2, 1);
     grid->addWidget(cwTotal, 3, 1);
     grid->addWidget(digTotal, 3, 1);
     for (Control c : {Control::lstDigChapsWrk, Control::lblDigChapWrk,
@@ -187,7 +194,7 @@ QWidget* totalsArea(Builder& b) {
     form->setLabelAlignment(Qt::AlignRight);
     auto row = [&](Control c, const char* caption) {
         QLineEdit* box = b.output(c, caption);
-        box->setMaximumWidth(90);
+        box->setMaximumWidth(70);
         form->addRow(plainLabel(caption, box), box);
         return box;
     };
@@ -322,8 +329,10 @@ MainWindowWidgets buildMainWindowWidgets(QWidget& central) {
 
     auto* top = new QHBoxLayout;
     top->addLayout(displayArea(b), 1);
-    top->addLayout(chaptersArea(b));
-    top->addWidget(totalsArea(b), 0, Qt::AlignTop);
+    auto* side = new QVBoxLayout;
+    side->addWidget(totalsArea(b));
+    side->addLayout(chaptersArea(b), 1);
+    top->addLayout(side);
     root->addLayout(top, 1);
     root->addLayout(noticesRow(b));
     root->addWidget(entryRow(b));
