@@ -2,8 +2,6 @@
 // box, applies the special numbers, refuses a number the table does not know, announces a
 // chapter new in the current mode, and sets the flags the Insert path tests.
 
-#include <cmath>
-
 #include "app/failure_message.h"
 #include "app/keybook.h"
 #include "logbook/data_files.h"
@@ -35,11 +33,23 @@ void Keybook::chapterCheckFailed(const KeybookError& e) {
 }
 
 void Keybook::txtChapter_LostFocus() {
+    // The check moves the focus itself (back into the box, or on to the call box when the
+    // entry is abandoned); leaving the box that way must not start the check over again,
+    // or an empty box without an own chapter would check itself forever.
+    if (checkingChapter_) return;
+    checkingChapter_ = true;
+    runChapterCheck();
+    checkingChapter_ = false;
+}
+
+void Keybook::runChapterCheck() {
     chpfocck_ = "no";
     if (win_.text(Control::txtChapter).empty()) {
-        std::optional<long> home = wholeNumberOf(HomeChap_);
-        if (home) win_.setText(Control::txtChapter, std::to_string(static_cast<long>(std::trunc(std::stod(HomeChap_)))));
-        else chapterCheckFailed(typeMismatch());
+        // The own chapter, cut to a whole number without leading zeros (012 gives 12).
+        if (isNumericEntry(HomeChap_))
+            win_.setText(Control::txtChapter, std::to_string(static_cast<long>(std::stod(HomeChap_))));
+        else
+            chapterCheckFailed(typeMismatch());
     }
     if (win_.text(Control::txtChapter) == "599") win_.setText(Control::txtChapter, "000");
 

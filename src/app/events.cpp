@@ -38,6 +38,7 @@ void Keybook::gotFocus(Control c) {
 
 void Keybook::lostFocus(Control c) {
     switch (c) {
+        case Control::txtCallsign: txtCallsign_LostFocus(); break;
         case Control::txtYears: txtYears_LostFocus(); break;
         case Control::txtChapter: txtChapter_LostFocus(); break;
         case Control::cboMode: cboMode_LostFocus(); break;
@@ -88,6 +89,17 @@ void Keybook::menuClicked(Menu m) {
         case Menu::mnuON: mnuON_Click(); break;
         case Menu::mnupromptON: Prompt_ = "ON"; break;
         case Menu::mnupromptOFF: Prompt_ = "OFF"; break;
+        case Menu::mnuHistFileAdd: mnuHistFileAdd_Click(); break;
+        case Menu::mnuHistoryFileOn:
+            HistoryFile_ = "On";
+            dialogs_.notice("Search of the History File is turned ON");
+            break;
+        case Menu::mnuHistoryFileOff:
+            HistoryFile_ = "Off";
+            dialogs_.notice("Search of the History File is turned OFF");
+            break;
+        case Menu::mnuSearchHistory: mnuSearchHistory_Click(); break;
+        case Menu::mnuSearchLog: mnuSearchLog_Click(); break;
         case Menu::mnuBandMode160: setBand(0); break;
         case Menu::mnuBandMode80: setBand(1); break;
         case Menu::mnuBandMode40: setBand(2); break;

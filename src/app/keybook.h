@@ -78,6 +78,10 @@ public:
 
     // Entry boxes.
     int txtCallsign_KeyPress(int charCode);
+    void txtCallsign_LostFocus();
+    void CkBandMode();
+    void CkPrevCon();
+    void CkHistory();
     void txtYears_GotFocus();
     void txtYears_KeyUp();
     void txtYears_LostFocus();
@@ -100,6 +104,13 @@ public:
     void mnuCounters_Click();
     void ZeroCounters();
 
+    // History file and searches.
+    void mnuHistFileAdd_Click();
+    void mnuSearchHistory_Click();
+    void mnuSearchLog_Click();
+    int16_t WritHist() const { return WritHist_; }
+    const std::string& HistoryFile() const { return HistoryFile_; }
+
 private:
     void loadChaptersWorked();
     void fillRecentLogAtStartUp();
@@ -117,6 +128,7 @@ private:
     void setMode(int index);
     void showChapterSet(bool digital);
     void chapterCheckFailed(const KeybookError&);
+    void runChapterCheck();
     bool checkChapterInTable();
     void announceIfNewChapter();
     void LogOnFileKill();
@@ -141,6 +153,7 @@ private:
     std::string emailadr_;
     std::string varNumYrs_;
     std::string lastChapterName_;
+    bool checkingChapter_ = false;
     QsoRecord record_;
     int recordCount_ = 0;
     bool ended_ = false;

@@ -54,6 +54,9 @@ public:
     // The data area leaves room for the CW memory boxes only while a keying port is open.
     virtual void setCwMemoryLayout(bool shown) = 0;
     virtual void beep() = 0;
+    // Delivers a key to the window through its ordinary key handling, after the current
+    // handler has returned (the history add logs its contact this way).
+    virtual void postKey(int keyCode) = 0;
 };
 
 // The registration form, a window of its own beside the main window.
@@ -69,6 +72,7 @@ public:
 };
 
 enum class Icon { None, Question, Critical, Exclamation, Information };
+enum class Answer { Yes, No };
 
 inline constexpr std::string_view kDefaultTitle = "Keybook";
 
@@ -78,8 +82,10 @@ public:
     virtual ~Dialogs() = default;
     virtual void notice(std::string_view text, Icon icon = Icon::None,
                         std::string_view title = kDefaultTitle) = 0;
+    // `preselected` is the button Enter presses.
     virtual bool askYesNo(std::string_view text, Icon icon,
-                          std::string_view title = kDefaultTitle) = 0;
+                          std::string_view title = kDefaultTitle,
+                          Answer preselected = Answer::Yes) = 0;
     virtual std::optional<std::string> input(std::string_view prompt, std::string_view title) = 0;
 };
 

@@ -110,6 +110,16 @@ TEST_F(ChapterCheck, EmptyTableReportsOnceAndRefusesTheNumber) {
     EXPECT_EQ(h.window->focused(), Control::txtChapter);
 }
 
+TEST_F(ChapterCheck, EmptyBoxWithoutAnOwnChapterReportsAndClears) {
+    h.folder.write("LogOnFile.txt", registrationLine("N0CALL", ""));
+    h.reload();
+    h.window->setText(Control::txtCallsign, "K1ABC");
+    check("");
+    EXPECT_EQ(h.dialogs.shown().size(), 2u);
+    EXPECT_EQ(h.window->text(Control::txtCallsign), "");
+    EXPECT_EQ(h.window->focused(), Control::txtCallsign);
+}
+
 TEST_F(ChapterCheck, TableIsReadAfreshEachTime) {
     check("61");
     EXPECT_EQ(h.dialogs.texts(), std::vector<std::string>{"061 is an invalid Chapter Number"});

@@ -95,8 +95,9 @@ void ScriptedDialogs::notice(std::string_view text, Icon icon, std::string_view 
     shown_.push_back({std::string(text), icon, std::string(title), false});
 }
 
-bool ScriptedDialogs::askYesNo(std::string_view text, Icon icon, std::string_view title) {
-    shown_.push_back({std::string(text), icon, std::string(title), true});
+bool ScriptedDialogs::askYesNo(std::string_view text, Icon icon, std::string_view title,
+                               Answer preselected) {
+    shown_.push_back({std::string(text), icon, std::string(title), true, preselected});
     if (answers_.empty()) {
         ADD_FAILURE() << "unexpected question: " << text;
         return false;

@@ -47,6 +47,8 @@ public:
     void setWindowVisible(bool v) override { windowVisible_ = v; }
     void setCwMemoryLayout(bool shown) override { cwLayout_ = shown; }
     void beep() override { ++beeps_; }
+    void postKey(int keyCode) override { postedKeys.push_back(keyCode); }
+    std::vector<int> postedKeys;
 
     // Inspection.
     const std::vector<std::string>& list(Control c) { return lists_[c]; }
@@ -98,13 +100,15 @@ public:
         Icon icon;
         std::string title;
         bool question;
+        Answer preselected = Answer::Yes;
     };
 
     void answerYes() { answers_.push_back(true); }
     void answerNo() { answers_.push_back(false); }
 
     void notice(std::string_view text, Icon icon, std::string_view title) override;
-    bool askYesNo(std::string_view text, Icon icon, std::string_view title) override;
+    bool askYesNo(std::string_view text, Icon icon, std::string_view title,
+                  Answer preselected) override;
     std::optional<std::string> input(std::string_view prompt, std::string_view title) override;
 
     const std::vector<Shown>& shown() const { return shown_; }

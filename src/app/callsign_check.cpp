@@ -1,0 +1,146 @@
+// The call-sign check, run each time the focus leaves the call-sign box: the operator's own
+// call is refused, a dupe on the same band and mode is asked about, earlier contacts are
+// listed and copied, and otherwise the history file is looked up.
+
+#include "app/failure_message.h"
+#include "app/keybook.h"
+#include "app/registration.h"
+#include "logbook/cp1252.h"
+#include "logbook/data_files.h"
+#include "logbook/log_file.h"
+#include "validation/history_file.h"
+
+namespace keybook {
+namespace {
+
+constexpr std::string_view kDupeOperation = "This error occurred checking Log for Dupes";
+constexpr std::string_view kPrevConOperation = "This error occurred checking Log for Previous Contacts";
+constexpr std::string_view kHistoryOperation = "This error occurred checking History File";
+
+constexpr std::string_view kUnreadableRegistration =
+    "Your station data in LogOnFile.txt cannot be read, so this call sign was not checked. "
+    "Use LogIn, Show Login to enter your station data again.";
+
+// The call box turns 0 into the slashed zero while the registration keeps the 0 as typed,
+// so the two are the same character when a call is compared with the operator's own.
+std::string foldZeros(std::string call) {
+    for (char& c : call)
+        if (c == '0') c = static_cast<char>(kSlashedZero);
+    return call;
+}
+
+std::string previousContactLine(const QsoRecord& r) {
+    return "  " + r.date + "  " + r.time + "  " + r.call + " " + r.sentReport + "  " +
+           r.rcvReport + "  " + r.chapter + " " + r.name + " " + r.band + " " + r.mode + " " +
+           r.comment + "\r\n";
+}
+
+}  // namespace
+
+void Keybook::txtCallsign_LostFocus() {
+    std::vector<std::string> reg;
+    try {
+        reg = readRegistrationFields(files_);
+    } catch (const KeybookError&) {
+    }
+    if (reg.empty()) {
+        if (!win_.text(Control::txtCallsign).empty())
+            dialogs_.notice(kUnreadableRegistration, Icon::Exclamation);
+        return;
+    }
+    reg.resize(reg::kFieldCount);
+    HomeChap_ = reg[reg::kChapter];
+    uHr_ = static_cast<int16_t>(parseUtcOffset(reg[reg::kUtcOffset]).value_or(0));
+    emailadr_ = reg[reg::kEmail];
+
+    const std::string call = win_.text(Control::txtCallsign);
+    if (call.empty()) return;
+    if (foldZeros(call) == foldZeros(reg[reg::kCall])) {
+        dialogs_.notice("W A K E   U P!  Y O U  C A N 'T  W O R K  Y O U R S E L F!",
+                        Icon::Exclamation, "Invalid");
+        for (Control c : {Control::txtCallsign, Control::txtYears, Control::txtRptRcv})
+            win_.setText(c, "");
+        win_.setFocus(Control::txtCallsign);
+        return;
+    }
+    CkBandMode();
+    if (!win_.text(Control::txtCallsign).empty()) CkPrevCon();
+    if (HistoryFile_ == "On" && win_.text(Control::txtPrevCon).empty() &&
+        !win_.text(Control::txtCallsign).empty())
+        CkHistory();
+    if (win_.text(Control::txtChapter).empty() && win_.text(Control::txtPrevCon).empty()) {
+        win_.setText(Control::txtPrevCon,
+                     "     No previous contact or history for this station\r\n"
+                     "     Enter all information and Press F11\r\n"
+                     "     to add info to History file");
+        WritHist_ = 1;
+    }
+}
+
+void Keybook::CkBandMode() {
+    std::vector<QsoRecord> log;
+    try {
+        log = readLog(files_);
+    } catch (const KeybookError& e) {
+        dialogs_.notice(failureMessage(kCheckFailureHead, e, kDupeOperation));
+        return;
+    }
+    const std::string call = trimBlanks(win_.text(Control::txtCallsign));
+    const std::string band = trimBlanks(win_.text(Control::cboBand));
+    const std::string mode = trimBlanks(win_.text(Control::cboMode));
+    for (const QsoRecord& r : log) {
+        if (trimBlanks(r.call) != call || trimBlanks(r.band) != band || trimBlanks(r.mode) != mode)
+            continue;
+        const std::string question = win_.text(Control::txtCallsign) + "  " + r.name + "  " +
+                                     " is a Dupe this Band & Mode worked " + r.date + " " +
+                                     r.time + "  Do You wish to continue?";
+        if (dialogs_.askYesNo(question, Icon::Question, "", Answer::No))
+            win_.setText(Control::txtComment, kCommentDupe);
+        else
+            ClearInput();
+        return;
+    }
+}
+
+void Keybook::CkPrevCon() {
+    const std::string call = trimBlanks(win_.text(Control::txtCallsign));
+    if (call.empty()) return;
+    win_.setText(Control::txtPrevCon, "");
+    try {
+        std::string listed;
+        for (const QsoRecord& r : readLog(files_)) {
+            if (trimBlanks(r.call) != call) continue;
+            listed += previousContactLine(r);
+            win_.setText(Control::txtPrevCon, listed);
+            win_.setText(Control::txtYears, r.sentReport);
+            win_.setText(Control::txtRptRcv, r.rcvReport);
+            // Moving through the chapter box runs the chapter check on the copied number.
+            win_.setFocus(Control::txtChapter);
+            win_.setText(Control::txtChapter, r.chapter);
+            win_.setFocus(Control::txtName);
+            win_.setText(Control::txtName, r.name);
+        }
+    } catch (const KeybookError& e) {
+        dialogs_.notice(failureMessage(kCheckFailureHead, e, kPrevConOperation));
+    }
+    win_.setVisible(Control::txtRecentLog, false);
+    win_.setVisible(Control::txtPrevCon, true);
+}
+
+void Keybook::CkHistory() {
+    std::optional<HistoryRecord> found;
+    try {
+        found = findInHistory(files_.readLines(files::kHistory), win_.text(Control::txtCallsign));
+    } catch (const KeybookError& e) {
+        dialogs_.notice(failureMessage(kCheckFailureHead, e, kHistoryOperation));
+        return;
+    }
+    if (!found) return;
+    win_.setText(Control::txtPrevCon, "     The input data below is from the History File");
+    win_.setText(Control::txtChapter, found->chapter);
+    win_.setFocus(Control::txtChapter);
+    win_.setText(Control::txtName, found->name);
+    win_.setFocus(Control::txtName);
+}
+
+}  // namespace keybook
