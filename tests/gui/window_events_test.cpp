@@ -81,6 +81,13 @@ TEST_F(WindowEvents, WindowSeesEachKeyOnceBeforeTheBox) {
                                  "keyup txtName 112", "formkeyup 16", "keyup txtName 16"}));
 }
 
+TEST_F(WindowEvents, PostedKeyArrivesAfterTheHandlerAtTheBoxWithTheCursor) {
+    window.postKey(45);
+    window.setFocus(Control::txtComment);
+    EXPECT_EQ(rec->only({"keydown"}), Calls{});
+    QTRY_COMPARE(rec->only({"keydown", "keyup"}), (Calls{"keydown 45", "keyup txtComment 45"}));
+}
+
 TEST_F(WindowEvents, AutoRepeatedReleasesAreNotKeyUps) {
     QKeyEvent repeatRelease(QEvent::KeyRelease, Qt::Key_F1, Qt::NoModifier, QString(), true);
     QApplication::sendEvent(box(Control::txtCallsign), &repeatRelease);

@@ -1,40 +1,45 @@
 #include "platform/qt/key_input.h"
 
 #include <QKeyEvent>
+#include <utility>
 
 #include "logbook/cp1252.h"
 
 namespace keybook::qt {
 
+namespace {
+
+// Keys whose virtual-key code is not their ASCII code, with that code.
+constexpr std::pair<int, int> kNamedKeys[] = {
+    {Qt::Key_Backspace, 8}, {Qt::Key_Tab, 9},       {Qt::Key_Backtab, 9},   {Qt::Key_Return, 13},
+    {Qt::Key_Enter, 13},    {Qt::Key_Shift, 16},    {Qt::Key_Control, 17},  {Qt::Key_Alt, 18},
+    {Qt::Key_Pause, 19},    {Qt::Key_Escape, 27},   {Qt::Key_Space, 32},    {Qt::Key_PageUp, 33},
+    {Qt::Key_PageDown, 34}, {Qt::Key_End, 35},      {Qt::Key_Home, 36},     {Qt::Key_Left, 37},
+    {Qt::Key_Up, 38},       {Qt::Key_Right, 39},    {Qt::Key_Down, 40},     {Qt::Key_Insert, 45},
+    {Qt::Key_Delete, 46}};
+
+bool isAsciiKey(int key) {
+    // Qt and Windows both use the ASCII code of the digit or capital letter.
+    return (key >= Qt::Key_0 && key <= Qt::Key_9) || (key >= Qt::Key_A && key <= Qt::Key_Z);
+}
+
+}  // namespace
+
 int virtualKey(const QKeyEvent& event) {
     const int key = event.key();
     if (key >= Qt::Key_F1 && key <= Qt::Key_F24) return 112 + (key - Qt::Key_F1);
-    if ((key >= Qt::Key_0 && key <= Qt::Key_9) || (key >= Qt::Key_A && key <= Qt::Key_Z))
-        return key;  // Qt and Windows both use the ASCII code of the digit or capital letter
-    switch (key) {
-        case Qt::Key_Backspace: return 8;
-        case Qt::Key_Tab:
-        case Qt::Key_Backtab: return 9;
-        case Qt::Key_Return:
-        case Qt::Key_Enter: return 13;
-        case Qt::Key_Shift: return 16;
-        case Qt::Key_Control: return 17;
-        case Qt::Key_Alt: return 18;
-        case Qt::Key_Pause: return 19;
-        case Qt::Key_Escape: return 27;
-        case Qt::Key_Space: return 32;
-        case Qt::Key_PageUp: return 33;
-        case Qt::Key_PageDown: return 34;
-        case Qt::Key_End: return 35;
-        case Qt::Key_Home: return 36;
-        case Qt::Key_Left: return 37;
-        case Qt::Key_Up: return 38;
-        case Qt::Key_Right: return 39;
-        case Qt::Key_Down: return 40;
-        case Qt::Key_Insert: return 45;
-        case Qt::Key_Delete: return 46;
-        default: return 0;
-    }
+    if (isAsciiKey(key)) return key;
+    for (auto [qt, vk] : kNamedKeys)
+        if (qt == key) return vk;
+    return 0;
+}
+
+int qtKey(int vk) {
+    if (vk >= 112 && vk <= 135) return Qt::Key_F1 + (vk - 112);
+    if (isAsciiKey(vk)) return vk;
+    for (auto [qt, code] : kNamedKeys)
+        if (code == vk) return qt;
+    return Qt::Key_unknown;
 }
 
 int shiftMask(const QKeyEvent& event) {

@@ -15,6 +15,8 @@ namespace keybook::qt {
 int virtualKey(const QKeyEvent& event);
 // 1 Shift, 2 Ctrl, 4 Alt, added together.
 int shiftMask(const QKeyEvent& event);
+// The Qt key for a virtual-key code (Qt::Key_unknown for codes virtualKey never gives).
+int qtKey(int virtualKeyCode);
 bool isEnterKey(const QKeyEvent& event);
 
 // Runs each typed character through a key-press handler (code in, code or 0 out). Returns

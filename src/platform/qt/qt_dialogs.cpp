@@ -22,10 +22,12 @@ QMessageBox::Icon qtIcon(Icon icon) {
 
 QMessageBox::StandardButton run(std::string_view text, Icon icon, std::string_view title,
                                 QMessageBox::StandardButtons buttons,
+                                QMessageBox::StandardButton preselected,
                                 QMessageBox::StandardButton escape) {
     QMessageBox box(qtIcon(icon), fromCp1252(title), fromCp1252(text), buttons,
                     QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);  // texts are never markup, whatever they hold
+    box.setDefaultButton(preselected);
     box.setEscapeButton(escape);
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
@@ -33,12 +35,14 @@ QMessageBox::StandardButton run(std::string_view text, Icon icon, std::string_vi
 }  // namespace
 
 void QtDialogs::notice(std::string_view text, Icon icon, std::string_view title) {
-    run(text, icon, title, QMessageBox::Ok, QMessageBox::Ok);
+    run(text, icon, title, QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Ok);
 }
 
-bool QtDialogs::askYesNo(std::string_view text, Icon icon, std::string_view title) {
-    return run(text, icon, title, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
-           QMessageBox::Yes;
+bool QtDialogs::askYesNo(std::string_view text, Icon icon, std::string_view title,
+                         Answer preselected) {
+    return run(text, icon, title, QMessageBox::Yes | QMessageBox::No,
+               preselected == Answer::Yes ? QMessageBox::Yes : QMessageBox::No,
+               QMessageBox::No) == QMessageBox::Yes;
 }
 
 std::optional<std::string> QtDialogs::input(std::string_view prompt, std::string_view title) {

@@ -9,7 +9,8 @@ namespace keybook::qt {
 class QtDialogs : public Dialogs {
 public:
     void notice(std::string_view text, Icon icon, std::string_view title) override;
-    bool askYesNo(std::string_view text, Icon icon, std::string_view title) override;
+    bool askYesNo(std::string_view text, Icon icon, std::string_view title,
+                  Answer preselected) override;
     // Nothing for Cancel; the core decides what Cancel means.
     std::optional<std::string> input(std::string_view prompt, std::string_view title) override;
 };

@@ -334,4 +334,20 @@ void QtMainWindow::setCwMemoryLayout(bool shown) { w_.cwMemoryArea->setVisible(s
 
 void QtMainWindow::beep() { QApplication::beep(); }
 
+void QtMainWindow::postKey(int keyCode) {
+    // Queued, not sent: the key arrives once the running handler has returned, at whichever
+    // box has the cursor then, and takes the same way as a key from the keyboard.
+    const auto key = static_cast<Qt::Key>(qtKey(keyCode));
+    QMetaObject::invokeMethod(
+        this,
+        [this, key] {
+            QPointer<QWidget> target = focusWidget() ? focusWidget() : this;
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+            QCoreApplication::sendEvent(target, &press);
+            QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+            if (target) QCoreApplication::sendEvent(target, &release);
+        },
+        Qt::QueuedConnection);
+}
+
 }  // namespace keybook::qt

@@ -65,6 +65,7 @@ public:
     void setWindowVisible(bool) override;
     void setCwMemoryLayout(bool shown) override;
     void beep() override;
+    void postKey(int keyCode) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
