@@ -1,0 +1,52 @@
+#pragma once
+// The program as a whole on Qt: owns the registration form, the message boxes, the data
+// folder, the clock and the Registration, and the current main window with its Keybook.
+// Ending the program and reloading the main window wait until the running handler returns.
+
+#include <QObject>
+#include <QPointer>
+#include <filesystem>
+#include <memory>
+
+#include "app/registration.h"
+#include "platform/os/os_data_folder.h"
+#include "platform/qt/qt_login_form.h"
+#include "platform/qt/system_clock.h"
+#include "platform/window.h"
+
+namespace keybook::qt {
+
+class QtMainWindow;
+
+class QtApplication : public QObject, public Application {
+public:
+    // dialogs: the message boxes to use; by default the standard Qt ones.
+    explicit QtApplication(std::filesystem::path dataFolder = std::filesystem::current_path(),
+                           std::unique_ptr<Dialogs> dialogs = {});
+    ~QtApplication() override;
+
+    // Builds the main window and runs its start-up.
+    void start();
+    bool ended() const { return ended_; }
+
+    QtMainWindow* mainWindow() const;
+    QtLoginForm& loginForm() { return loginForm_; }
+
+    // Application
+    void endProgram() override;
+    void reloadMainWindow() override;
+
+private:
+    void loadMainWindow();
+
+    QtLoginForm loginForm_;
+    std::unique_ptr<Dialogs> dialogs_;
+    OsDataFolder files_;
+    SystemClock clock_;
+    Registration registration_;
+    QPointer<QtMainWindow> window_;
+    bool ended_ = false;
+    bool reloadPending_ = false;
+};
+
+}  // namespace keybook::qt

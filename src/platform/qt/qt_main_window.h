@@ -1,0 +1,99 @@
+#pragma once
+// The main window on Qt: implements the Window seam over real widgets and forwards every
+// widget event to the Keybook that owns the window's state. It holds no contest logic: one
+// event filter turns focus changes, typed characters and keys into handler calls, and the
+// menu bar and timers call the core's menu and tick handlers.
+
+#include <QMainWindow>
+#include <array>
+#include <map>
+#include <memory>
+
+#include "platform/qt/control_list.h"
+#include "platform/qt/main_window_widgets.h"
+#include "platform/qt/menu_bar.h"
+#include "platform/qt/window_handlers.h"
+#include "platform/window.h"
+
+class QTimer;
+
+namespace keybook::qt {
+
+class QtMainWindow : public QMainWindow, public Window {
+public:
+    QtMainWindow();
+    ~QtMainWindow() override;
+
+    // The window owns the handlers (the Keybook) built on it: both live exactly one loading
+    // of the window.
+    void attach(std::unique_ptr<WindowHandlers> handlers);
+    WindowHandlers* handlers() const { return handlers_.get(); }
+    // Stops forwarding events, once the program is ending.
+    void detach() { forwarding_ = false; }
+
+    QWidget* widget(Control c) const { return w_.controls[index(c)]; }
+    QAction* action(Menu m) const { return actions_[index(m)]; }
+
+    // The widget's own members of these names stay usable beside the Window ones.
+    using QMainWindow::isVisible;
+    using QMainWindow::setEnabled;
+    using QMainWindow::setFocus;
+    using QMainWindow::setVisible;
+
+    // Window
+    std::string text(Control) const override;
+    void setText(Control, std::string_view) override;
+    void setVisible(Control, bool) override;
+    bool isVisible(Control) const override;
+    void setEnabled(Control, bool) override;
+    void setFocus(Control) override;
+    std::optional<Control> focused() const override;
+    void select(Control, int start, int length) override;
+    void setColors(Control, Rgb text, Rgb background) override;
+    Rgb textColor(Control) const override;
+    void setTabOrder(const std::vector<Control>&) override;
+    void setListIndex(Control, int index) override;
+    int listIndex(Control) const override;
+    void addListItem(Control, std::string_view) override;
+    void clearList(Control) override;
+    int listCount(Control) const override;
+    void setMenuEnabled(Menu, bool) override;
+    bool isMenuEnabled(Menu) const override;
+    void setTimer(TimerId, bool running, int intervalMs) override;
+    bool isTimerRunning(TimerId) const override;
+    void setCaption(std::string_view) override;
+    void setWindowVisible(bool) override;
+    void setCwMemoryLayout(bool shown) override;
+    void beep() override;
+    void postKey(int keyCode) override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    WindowHandlers* core() const { return forwarding_ ? handlers_.get() : nullptr; }
+    std::optional<Control> controlOf(const QObject* widget) const;
+    bool onFocusEvent(QWidget& widget, Control c, QEvent& event);
+    bool onKeyEvent(QWidget& widget, std::optional<Control> c, QKeyEvent& event);
+    bool onShortcutOverride(QKeyEvent& event) const;
+    // Tells the core the focus moved, once, as a Tab would.
+    void moveCoreFocus(std::optional<Control> target);
+
+    MainWindowWidgets w_;
+    MenuActions actions_{};
+    std::array<QTimer*, 3> timers_{};
+    std::map<Control, Rgb> textColors_;
+    std::unique_ptr<WindowHandlers> handlers_;
+    bool forwarding_ = true;
+    // The box the core last heard GotFocus for; Qt's own focus events are measured against
+    // it so that none reaches the core twice.
+    std::optional<Control> coreFocus_;
+    // False while the box in coreFocus_ waits for its GotFocus: a LostFocus handler that
+    // sends the focus on elsewhere must not make the core hear LostFocus for a box that
+    // never got the focus.
+    bool coreFocusAnnounced_ = false;
+    bool movingFocus_ = false;
+};
+
+}  // namespace keybook::qt

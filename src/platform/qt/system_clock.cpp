@@ -1,0 +1,13 @@
+#include "platform/qt/system_clock.h"
+
+#include <QDateTime>
+
+namespace keybook::qt {
+
+LocalTime SystemClock::now() const {
+    const QDateTime t = QDateTime::currentDateTime();
+    return {t.date().year(), t.date().month(),   t.date().day(),
+            t.time().hour(), t.time().minute(), t.time().second()};
+}
+
+}  // namespace keybook::qt

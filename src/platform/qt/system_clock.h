@@ -1,0 +1,13 @@
+#pragma once
+// The computer's local clock.
+
+#include "platform/clock.h"
+
+namespace keybook::qt {
+
+class SystemClock : public Clock {
+public:
+    LocalTime now() const override;
+};
+
+}  // namespace keybook::qt

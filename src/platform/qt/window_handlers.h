@@ -1,0 +1,50 @@
+#pragma once
+// What the main window's events call: the Keybook's handlers behind a small interface, so
+// the window's event plumbing can be tested on its own with a recorder in its place.
+
+#include <memory>
+
+#include "platform/controls.h"
+
+namespace keybook {
+class Keybook;
+struct Platform;
+}  // namespace keybook
+
+namespace keybook::qt {
+
+class WindowHandlers {
+public:
+    virtual ~WindowHandlers() = default;
+    virtual void gotFocus(Control) = 0;
+    virtual void lostFocus(Control) = 0;
+    // A typed character as its Windows-1252 code; returns the code the box receives, 0 none.
+    virtual int keyPress(Control, int charCode) = 0;
+    virtual void keyUp(Control, int keyCode) = 0;
+    virtual void Form_KeyDown(int keyCode, int shift) = 0;
+    virtual void Form_KeyUp(int keyCode, int shift) = 0;
+    virtual void menuClicked(Menu) = 0;
+    virtual void timerTick(TimerId) = 0;
+};
+
+// Owns one Keybook and hands it every event.
+class KeybookHandlers : public WindowHandlers {
+public:
+    explicit KeybookHandlers(const Platform& platform);
+    ~KeybookHandlers() override;
+    Keybook& keybook() { return *keybook_; }
+
+    void gotFocus(Control c) override;
+    void lostFocus(Control c) override;
+    int keyPress(Control c, int code) override;
+    void keyUp(Control c, int code) override;
+    void Form_KeyDown(int code, int shift) override;
+    void Form_KeyUp(int code, int shift) override;
+    void menuClicked(Menu m) override;
+    void timerTick(TimerId t) override;
+
+private:
+    std::unique_ptr<Keybook> keybook_;
+};
+
+}  // namespace keybook::qt

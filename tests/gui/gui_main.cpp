@@ -1,0 +1,18 @@
+// The GUI tests need a QApplication before any widget exists. They want a real window system
+// (run them under xvfb-run); without a display they fall back to the offscreen platform.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Keybook"));
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    // Tests open and close many windows; none of them ends the test program.
+    QApplication::setQuitOnLastWindowClosed(false);
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,82 @@
+#include "gui_support.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QTest>
+
+namespace keybook::test {
+
+std::vector<std::string> RecordingHandlers::only(std::initializer_list<std::string> words) const {
+    std::vector<std::string> out;
+    for (const std::string& call : calls)
+        for (const std::string& word : words)
+            if (call.rfind(word + " ", 0) == 0) out.push_back(call);
+    return out;
+}
+
+void RecordingHandlers::gotFocus(Control c) { calls.push_back("got " + std::string(controlName(c))); }
+
+void RecordingHandlers::lostFocus(Control c) {
+    calls.push_back("lost " + std::string(controlName(c)));
+    onLostFocus(c);
+}
+
+int RecordingHandlers::keyPress(Control c, int code) {
+    calls.push_back("press " + std::string(controlName(c)) + " " + std::to_string(code));
+    return onKeyPress(c, code);
+}
+
+void RecordingHandlers::keyUp(Control c, int code) {
+    calls.push_back("keyup " + std::string(controlName(c)) + " " + std::to_string(code));
+}
+
+void RecordingHandlers::Form_KeyDown(int code, int shift) {
+    calls.push_back("keydown " + std::to_string(code) + (shift ? " shift " + std::to_string(shift) : ""));
+}
+
+void RecordingHandlers::Form_KeyUp(int code, int) {
+    calls.push_back("formkeyup " + std::to_string(code));
+}
+
+void RecordingHandlers::menuClicked(Menu m) { calls.push_back("menu " + std::string(menuName(m))); }
+
+void RecordingHandlers::timerTick(TimerId t) {
+    calls.push_back("tick Timer" + std::to_string(static_cast<int>(t) + 1));
+}
+
+MessageBoxAnswerer::MessageBoxAnswerer() {
+    connect(&timer_, &QTimer::timeout, this, [this] { poll(); });
+    timer_.start(10);
+}
+
+void MessageBoxAnswerer::expect(std::string textPart, QMessageBox::StandardButton button) {
+    script_.push_back({std::move(textPart), button});
+}
+
+void MessageBoxAnswerer::poll() {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible() || box->property("answered").toBool()) return;
+    box->setProperty("answered", true);
+    const std::string text = box->text().toStdString();
+    shown.push_back(text);
+    QAbstractButton* button = nullptr;
+    if (!script_.empty() && text.find(script_.front().textPart) != std::string::npos) {
+        button = box->button(script_.front().button);
+        script_.pop_front();
+    } else if (acceptNotices_ && box->standardButtons() == QMessageBox::Ok) {
+        button = box->button(QMessageBox::Ok);
+    } else {
+        unexpected.push_back(text);
+    }
+    if (!button) button = box->escapeButton() ? box->escapeButton() : box->buttons().front();
+    button->click();
+}
+
+bool bringToFront(QWidget& window) {
+    window.show();
+    window.raise();
+    window.activateWindow();
+    return QTest::qWaitForWindowActive(&window);
+}
+
+}  // namespace keybook::test

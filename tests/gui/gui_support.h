@@ -1,0 +1,66 @@
+#pragma once
+// Helpers for the GUI tests: a recorder in place of the Keybook's handlers, scripted answers
+// for real message boxes, and bringing a window to the front so it receives focus events.
+
+#include <QMessageBox>
+#include <QObject>
+#include <QTimer>
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/qt/window_handlers.h"
+
+namespace keybook::test {
+
+// Records every handler call as one line of text, e.g. "lost txtCallsign", "press txtName 97",
+// "keydown 45", "menu mnuRecount", "tick Timer3".
+class RecordingHandlers : public qt::WindowHandlers {
+public:
+    std::vector<std::string> calls;
+    std::function<int(Control, int)> onKeyPress = [](Control, int code) { return code; };
+    std::function<void(Control)> onLostFocus = [](Control) {};
+
+    // Only the calls that start with the given word ("got", "lost", "press", ...).
+    std::vector<std::string> only(std::initializer_list<std::string> words) const;
+
+    void gotFocus(Control c) override;
+    void lostFocus(Control c) override;
+    int keyPress(Control c, int code) override;
+    void keyUp(Control c, int code) override;
+    void Form_KeyDown(int code, int shift) override;
+    void Form_KeyUp(int code, int shift) override;
+    void menuClicked(Menu m) override;
+    void timerTick(TimerId t) override;
+};
+
+// Answers the real message boxes as they open. Each expected box names a part of its text
+// and the button to press; a box nobody expected is recorded as unexpected and dismissed,
+// so the test fails instead of hanging.
+class MessageBoxAnswerer : public QObject {
+public:
+    MessageBoxAnswerer();
+    void expect(std::string textPart, QMessageBox::StandardButton button = QMessageBox::Ok);
+    // Also press OK on notices nobody scripted (their texts are still recorded in shown).
+    void acceptUnscriptedNotices() { acceptNotices_ = true; }
+
+    std::vector<std::string> shown;       // every box's text, in order (UTF-8)
+    std::vector<std::string> unexpected;  // boxes that met no expectation
+    bool allAnswered() const { return script_.empty(); }
+
+private:
+    void poll();
+    struct Answer {
+        std::string textPart;
+        QMessageBox::StandardButton button;
+    };
+    std::deque<Answer> script_;
+    bool acceptNotices_ = false;
+    QTimer timer_;
+};
+
+// Shows the window, raises it and waits until the window system made it the active one.
+bool bringToFront(QWidget& window);
+
+}  // namespace keybook::test
