@@ -1,5 +1,5 @@
 // Takes the picture of the main window that the README shows. Runs only when asked:
-//   KEYBOOK_SCREENSHOT=docs/screenshot.png xvfb-run -a build/tests/keybook_gui_tests \
+//   KEYBOOK_SCREENSHOT=docs/screenshot.png xvfb-run -a build/tests/keybook_gui_tests
 //       --gtest_filter=Screenshot.*
 // (tests/gui/screenshot.sh does exactly that).
 

@@ -221,7 +221,9 @@ TEST(WindowDesign, EveryControlAndMenuItemIsFoundByItsName) {
         EXPECT_EQ(w, window.widget(c));
         const bool takesInput = qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) ||
                                 qobject_cast<QListWidget*>(w) || qobject_cast<QPlainTextEdit*>(w);
-        if (takesInput) EXPECT_FALSE(w->accessibleName().isEmpty()) << controlName(c);
+        if (takesInput) {
+            EXPECT_FALSE(w->accessibleName().isEmpty()) << controlName(c);
+        }
     }
     for (int i = 0; i < qt::kMenuCount; ++i) {
         const auto m = static_cast<Menu>(i);
