@@ -40,7 +40,6 @@ protected:
 
 TEST_F(KeybookWindow, ContactTypedWithTabAndLoggedWithInsertReachesTheLog) {
     seedRegistered();
-    answers.acceptUnscriptedNotices();  // the checks' notices are the core tests' business
     start();
     QtMainWindow& window = *app->mainWindow();
     ASSERT_TRUE(bringToFront(window));
@@ -48,12 +47,18 @@ TEST_F(KeybookWindow, ContactTypedWithTabAndLoggedWithInsertReachesTheLog) {
 
     QTest::keyClicks(box(Control::txtCallsign), "w0abc");
     EXPECT_EQ(box(Control::txtCallsign)->text(), QStringLiteral("W\u00D8ABC"));
-    for (auto [c, typed] : {std::pair{Control::txtYears, "59"}, {Control::txtRptRcv, "57"},
-                            {Control::txtChapter, "007"}, {Control::txtName, "joe"}}) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(window.focused(), Control::txtYears);
+    // Entering the report box fills the phone default, selected so typing replaces it.
+    EXPECT_EQ(box(Control::txtYears)->text(), QStringLiteral("59"));
+    EXPECT_EQ(box(Control::txtYears)->selectedText(), QStringLiteral("59"));
+    for (auto [c, typed] : {std::pair{Control::txtRptRcv, "57"}, {Control::txtChapter, "7"},
+                            {Control::txtName, "joe"}}) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         ASSERT_EQ(window.focused(), c) << controlName(c);
         QTest::keyClicks(box(c), typed);
     }
+    EXPECT_EQ(box(Control::txtChapter)->text(), QStringLiteral("007"));  // the chapter check ran
     QTest::keyClick(&window, Qt::Key_Insert);
 
     const std::string log = folder.read("cvqsolog.txt");
@@ -63,6 +68,40 @@ TEST_F(KeybookWindow, ContactTypedWithTabAndLoggedWithInsertReachesTheLog) {
     EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1);
     EXPECT_EQ(box(Control::txtCallsign)->text(), QString());
     EXPECT_NE(window.text(Control::txtRecentLog).find("W\xD8" "ABC"), std::string::npos);
+    EXPECT_EQ(window.focused(), Control::txtCallsign);
+
+    // The counter grid shows the contact.
+    window.action(Menu::mnuCounters)->trigger();
+    EXPECT_TRUE(window.widget(Control::frmCounters)->isVisible());
+    EXPECT_EQ(window.text(Control::txt20PHN), " 1");
+    EXPECT_EQ(window.text(Control::txtTOTTOT), " 1");
+}
+
+TEST_F(KeybookWindow, HistoryHitFillsChapterAndNameOnTheWayToInsert) {
+    seedRegistered();
+    folder.write("cvhistory.txt", "\"K1ABC\",\"042\",\"ANN\"\r\n");
+    start();
+    QtMainWindow& window = *app->mainWindow();
+    ASSERT_TRUE(bringToFront(window));
+    window.setFocus(Control::txtCallsign);
+
+    QTest::keyClicks(box(Control::txtCallsign), "k1abc");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    // The lookup filled the boxes and moved through the chapter box to the name box.
+    EXPECT_EQ(window.focused(), Control::txtName);
+    EXPECT_EQ(box(Control::txtChapter)->text(), QStringLiteral("042"));
+    EXPECT_EQ(box(Control::txtName)->text(), QStringLiteral("ANN"));
+    EXPECT_TRUE(window.widget(Control::txtNewChap)->isVisible());
+    EXPECT_EQ(window.text(Control::txtPrevCon), "     The input data below is from the History File");
+
+    // The reports still need typing: Shift+Tab back to them, as the operator would.
+    box(Control::txtYears)->setFocus(Qt::BacktabFocusReason);
+    EXPECT_EQ(box(Control::txtYears)->text(), QStringLiteral("59"));
+    QTest::keyClick(&window, Qt::Key_Insert);
+
+    const std::string log = folder.read("cvqsolog.txt");
+    EXPECT_NE(log.find("\"K1ABC   \",\"59  \",\"59  \",\"042\",\"ANN    \""), std::string::npos) << log;
+    EXPECT_EQ(folder.read("chapsworked.txt"), "\"042\"\r\n");
 }
 
 TEST_F(KeybookWindow, FirstRunRegistersAndLoadsTheMainWindowAfresh) {
