@@ -104,6 +104,14 @@ public:
     void mnuCounters_Click();
     void ZeroCounters();
 
+    // End of the contest and housekeeping. A recount returns false when it ended the program
+    // or had nothing to do.
+    bool mnuRecount_Click();
+    bool recount(bool reportFailures);
+    void mnuDeleteLog_Click();
+    void mnuResetMsg_Click();
+    void mnuExplainCV_Click();
+
     // History file and searches.
     void mnuHistFileAdd_Click();
     void mnuSearchHistory_Click();
