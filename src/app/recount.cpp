@@ -8,6 +8,7 @@
 #include "logbook/data_files.h"
 #include "logbook/log_file.h"
 #include "logbook/quoted_line.h"
+#include "score/log_totals.h"
 #include "validation/chapter_table.h"
 #include "validation/entry_text.h"
 
@@ -16,13 +17,16 @@ namespace {
 
 constexpr std::string_view kRecountOperation = "This error occurred reading the Log to reset counters";
 
-struct ChaptersOfMode {
-    std::string_view mode;  // as stored in the log: three characters
+struct ChapterSet {
     std::string_view file;
     Control list;
-    int16_t Counters::*total;
-    std::vector<std::string> chapters;
 };
+
+std::vector<std::string> quotedLines(const std::vector<std::string>& values) {
+    std::vector<std::string> lines;
+    for (const std::string& v : values) lines.push_back(formatQuotedLine(v));
+    return lines;
+}
 
 // The first table record whose number equals the chapter as a number (12 matches 012), or the
 // last record read; nothing when the table is empty.
@@ -83,49 +87,32 @@ bool Keybook::recount(bool reportFailures) {
         }
     }
 
-    // The rebuild pass: each mode's chapters once, in the order of first appearance.
-    ZeroCounters();
-    ChaptersOfMode modes[] = {
-        {"PHN", files::kChaptersPhone, Control::lstChptrswrked, &Counters::chptot, {}},
-        {"CW ", files::kChaptersCw, Control::lstCWChapswrked, &Counters::ochptot, {}},
-        {"DIG", files::kChaptersDigital, Control::lstDigChapsWrk, &Counters::dchptot, {}},
-    };
-    std::vector<std::string> bonusLines;
-    for (const QsoRecord& r : log) {
-        if (r.comment == kCommentDupe) continue;
-        if (r.comment == kCommentBonus) bonusLines.push_back(formatQuotedLine(trimBlanks(r.call)));
-        for (ChaptersOfMode& m : modes) {
-            if (r.mode != m.mode) continue;
-            if (std::find(m.chapters.begin(), m.chapters.end(), r.chapter) == m.chapters.end())
-                m.chapters.push_back(r.chapter);
-        }
-    }
+    // The rebuild: each mode's chapters once, in the order of first appearance; every file
+    // is replaced whole, so a failed write leaves the old one instead of half a new one.
+    const LogTotals totals = totalsFromLog(log);
+    counters_ = totals.counters;
     N_ = 0;
-    // Each file is replaced whole, so a failed write leaves the old one instead of half a new one.
-    for (ChaptersOfMode& m : modes) {
-        std::vector<std::string> lines;
-        for (const std::string& c : m.chapters) lines.push_back(formatQuotedLine(c));
+    const std::pair<const std::vector<std::string>*, ChapterSet> sets[] = {
+        {&totals.chaptersPhone, {files::kChaptersPhone, Control::lstChptrswrked}},
+        {&totals.chaptersCw, {files::kChaptersCw, Control::lstCWChapswrked}},
+        {&totals.chaptersDigital, {files::kChaptersDigital, Control::lstDigChapsWrk}},
+    };
+    for (const auto& [chapters, set] : sets) {
         try {
-            files_.writeLines(m.file, lines);
+            files_.writeLines(set.file, quotedLines(*chapters));
         } catch (const KeybookError& e) {
             failed(e);
         }
-        win_.clearList(m.list);
-        for (const std::string& c : m.chapters) win_.addListItem(m.list, c);
-        counters_.*m.total = static_cast<int16_t>(std::min<std::size_t>(m.chapters.size(), 32767));
+        win_.clearList(set.list);
+        for (const std::string& c : *chapters) win_.addListItem(set.list, c);
     }
     try {
-        files_.writeLines(files::kBonusCalls, bonusLines);
+        files_.writeLines(files::kBonusCalls, quotedLines(totals.bonusCalls));
         files_.ensureExists(files::kQsoLog);
     } catch (const KeybookError& e) {
         failed(e);
     }
-
-    bool overflow = false;
-    for (const QsoRecord& r : log)
-        if (r.comment != kCommentDupe) overflow |= countContact(counters_, r.band, r.mode) > 0;
-    overflow |= !setTotal(counters_);
-    if (overflow) failed(overflowError());
+    if (totals.overflow) failed(overflowError());
     ShowCounters();
     dialogs_.notice("RECOUNT has completed  Click OK to continue");
     return true;

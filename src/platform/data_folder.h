@@ -67,7 +67,9 @@ public:
     // The line and its CR LF are on the disk when this returns; throws FileError otherwise.
     virtual void appendLine(std::string_view name, std::string_view line) = 0;
     // Replaces the whole file, or leaves the old one as it was when that fails.
-    virtual void writeLines(std::string_view name, const std::vector<std::string>& lines) = 0;
+    virtual void writeText(std::string_view name, std::string_view bytes) = 0;
+    // The same, each line ended by CR LF.
+    void writeLines(std::string_view name, const std::vector<std::string>& lines);
     // Creates a missing file empty; leaves an existing one as it is.
     virtual void ensureExists(std::string_view name) = 0;
     // Throws FileError 53 when the file is missing.

@@ -117,15 +117,10 @@ void OsDataFolder::appendLine(std::string_view name, std::string_view line) {
     if (!fd.close()) throw errorFromErrno(errno);
 }
 
-void OsDataFolder::writeLines(std::string_view name, const std::vector<std::string>& lines) {
+void OsDataFolder::writeText(std::string_view name, std::string_view bytes) {
     std::filesystem::path path = resolve(name);
     std::filesystem::path temp = path;
     temp += ".new";
-    std::string bytes;
-    for (const auto& line : lines) {
-        bytes += line;
-        bytes += "\r\n";
-    }
     {
         Fd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
         if (fd.get() < 0) throw errorFromErrno(errno);

@@ -16,7 +16,7 @@ public:
     bool exists(std::string_view name) const override;
     std::string readText(std::string_view name) const override;
     void appendLine(std::string_view name, std::string_view line) override;
-    void writeLines(std::string_view name, const std::vector<std::string>& lines) override;
+    void writeText(std::string_view name, std::string_view bytes) override;
     void ensureExists(std::string_view name) override;
     void remove(std::string_view name) override;
 
