@@ -111,6 +111,8 @@ public:
     void mnuDeleteLog_Click();
     void mnuResetMsg_Click();
     void mnuExplainCV_Click();
+    void mnuToCabrillo_Click();
+    void mnuToAdif_Click();
 
     // History file and searches.
     void mnuHistFileAdd_Click();

@@ -105,6 +105,8 @@ public:
 
     void answerYes() { answers_.push_back(true); }
     void answerNo() { answers_.push_back(false); }
+    // The text typed into the next input box; nothing stands for Cancel.
+    void answerInput(std::optional<std::string> typed) { inputs_.push_back(std::move(typed)); }
 
     void notice(std::string_view text, Icon icon, std::string_view title) override;
     bool askYesNo(std::string_view text, Icon icon, std::string_view title,
@@ -113,11 +115,12 @@ public:
 
     const std::vector<Shown>& shown() const { return shown_; }
     std::vector<std::string> texts() const;
-    bool allAnswersUsed() const { return answers_.empty(); }
+    bool allAnswersUsed() const { return answers_.empty() && inputs_.empty(); }
     void clear() { shown_.clear(); }
 
 private:
     std::deque<bool> answers_;
+    std::deque<std::optional<std::string>> inputs_;
     std::vector<Shown> shown_;
 };
 
