@@ -2,8 +2,8 @@
 // The line printer the submission file is laid out with. A page is a run of statements;
 // each statement writes items from the current print position (columns count from 1) and
 // then ends its line, unless the caller leaves it open so the next statement goes on from
-// where it stopped. Log managers compare these files by eye and by tool, so every blank
-// matters: the items below reproduce the layout the file has always had.
+// where it stopped. Every blank is part of the layout the log manager expects, so the
+// items below are exact to the column.
 
 #include <string>
 #include <string_view>

@@ -124,9 +124,11 @@ TEST(SummarySheet, TwelveClaimedCallsListTheFirstTen) {
     std::string report = buildSubmissionReport(in);
     auto lines = reportLines(report);
     std::size_t first = lineStarting(lines, "     1. ");
-    EXPECT_EQ(lines[first], "     1. K1B        2. K2B        3. K3B        4. K4B        5. K5B");
+    EXPECT_EQ(lines[first],
+              "     1. K1B        2. K2B        3. K3B        4. K4B        5. K5B");
     EXPECT_EQ(lines[first + 1], "");
-    EXPECT_EQ(lines[first + 2], "     6. K6B        7. K7B        8. K8B        9. K9B        10. K10B");
+    EXPECT_EQ(lines[first + 2],
+              "     6. K6B        7. K7B        8. K8B        9. K9B        10. K10B");
     EXPECT_EQ(report.find("K11B"), std::string::npos);
     EXPECT_EQ(report.find("K12B"), std::string::npos);
     EXPECT_EQ(lines[lineStarting(lines, blanks(15) + "Bonus Points")],
@@ -142,7 +144,8 @@ TEST(SummarySheet, NoClaimedCallsLeaveTheNumbersAlone) {
     std::size_t first = lineStarting(lines, "     1. ");
     const std::string gap = blanks(11);  // "n. " from columns 6, 20, 34, 48 and 62
     EXPECT_EQ(lines[first], "     1. " + gap + "2. " + gap + "3. " + gap + "4. " + gap + "5. ");
-    EXPECT_EQ(lines[first + 2], "     6. " + gap + "7. " + gap + "8. " + gap + "9. " + gap + "10. ");
+    EXPECT_EQ(lines[first + 2],
+              "     6. " + gap + "7. " + gap + "8. " + gap + "9. " + gap + "10. ");
     EXPECT_EQ(lines[lineStarting(lines, blanks(15) + "Bonus Points")],
               blanks(15) + "Bonus Points" + blanks(25) + " 0 ");
     EXPECT_EQ(lines[lineStarting(lines, "     Total Score Plus")],
@@ -175,9 +178,8 @@ TEST(ChaptersPage, SevenChaptersMakeALineOfSixAndALineOfOne) {
     auto lines = reportLines(buildSubmissionReport(in));
     std::size_t title = lineStarting(lines, blanks(9) + "CW Chapters worked");
     EXPECT_EQ(lines[title + 1], "");
-    std::string six;
-    for (const std::string& ch : std::vector<std::string>(in.chaptersCw.begin(), in.chaptersCw.begin() + 6))
-        six += "  " + ch + blanks(9);
+    std::string six;  // each chapter two columns into its zone, the zone filled with blanks
+    for (int i = 0; i < 6; ++i) six += "  " + in.chaptersCw[i] + blanks(9);
     EXPECT_EQ(lines[title + 2], six);
     EXPECT_EQ(lines[title + 3], "  007" + blanks(9));
     EXPECT_EQ(lines[title + 4], "");
@@ -297,7 +299,8 @@ TEST_F(Golden, ReportOfTheFixtureFolder) {
     auto got = reportLines(report), want = reportLines(golden);
     for (std::size_t i = 0; i < std::min(got.size(), want.size()); ++i)
         if (got[i] != want[i]) {
-            ADD_FAILURE() << "line " << i + 1 << "\n got: [" << got[i] << "]\nwant: [" << want[i] << "]";
+            ADD_FAILURE() << "line " << i + 1 << "\n got: [" << got[i] << "]\nwant: ["
+                          << want[i] << "]";
             break;
         }
 }
