@@ -14,7 +14,8 @@
 namespace {
 
 int usage() {
-    std::cerr << "usage: keybook-export --cabrillo DIR | --adif DIR [--digital-mode MODE]\n"
+    std::cerr << "usage: keybook-export --cabrillo DIR | --adif DIR [--digital-mode MODE]"
+                 " | --report DIR\n"
                  "Writes the file into DIR, the Keybook data folder, and prints its name.\n";
     return 2;
 }
@@ -44,6 +45,7 @@ int main(int argc, char** argv) {
         ExportOutcome out;
         if (kind == "--cabrillo") out = writeCabrilloFile(folder, in);
         else if (kind == "--adif") out = writeAdifFile(folder, in, digitalMode, utcTimestamp());
+        else if (kind == "--report") out = writeSubmissionFile(folder, in);
         else return usage();
         std::cout << (folder.folder() / out.fileName).string() << "\n";
         if (!out.badRecords.empty())

@@ -94,6 +94,7 @@ void Keybook::menuClicked(Menu m) {
         case Menu::mnuClear: ClearInput(); break;
         case Menu::mnuResetMsg: mnuResetMsg_Click(); break;
         case Menu::mnuExplainCV: mnuExplainCV_Click(); break;
+        case Menu::mnuToFile: mnuToFile_Click(); break;
         case Menu::mnuToCabrillo: mnuToCabrillo_Click(); break;
         case Menu::mnuToAdif: mnuToAdif_Click(); break;
         case Menu::mnuHistFileAdd: mnuHistFileAdd_Click(); break;

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/keybook.h"
+#include "app/registration.h"
 #include "logbook/utc_clock.h"
 #include "reports/export_files.h"
 
@@ -55,6 +56,42 @@ void Keybook::mnuToAdif_Click() {
         dialogs_.notice(e.what(), Icon::Exclamation);
     } catch (const KeybookError& e) {
         dialogs_.notice("The ADIF log could not be written (" + e.description() + "). No file was changed.",
+                        Icon::Critical);
+    }
+}
+
+}  // namespace keybook
+
+namespace keybook {
+
+void Keybook::mnuToFile_Click() {
+    if (win_.text(Control::txtTotScore) == "0") {
+        dialogs_.notice("You have nothing to Re-Count");
+        return;
+    }
+    // The station data heads every page; without it there is no report to write, and
+    // saying so before the recount leaves every file as it was.
+    try {
+        readExportInput(files_);
+    } catch (const ExportRefused& e) {
+        dialogs_.notice(e.what(), Icon::Exclamation);
+        return;
+    } catch (const KeybookError&) {
+    }
+    if (!recount(false)) return;
+    try {
+        const ExportInput in = readExportInput(files_);
+        HomeChap_ = in.registration[reg::kChapter];
+        uHr_ = static_cast<int16_t>(parseUtcOffset(in.registration[reg::kUtcOffset]).value_or(0));
+        emailadr_ = in.registration[reg::kEmail];
+        const ExportOutcome out = writeSubmissionFile(files_, in);
+        dialogs_.notice("Your RAROV Results for " + in.registration[reg::kYear] +
+                        " has been printed to File " + out.fileName);
+    } catch (const ExportRefused& e) {
+        dialogs_.notice(e.what(), Icon::Exclamation);
+    } catch (const KeybookError& e) {
+        dialogs_.notice("The report could not be written (" + e.description() +
+                            "). No report file was changed.",
                         Icon::Critical);
     }
 }

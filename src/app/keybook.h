@@ -111,6 +111,7 @@ public:
     void mnuDeleteLog_Click();
     void mnuResetMsg_Click();
     void mnuExplainCV_Click();
+    void mnuToFile_Click();
     void mnuToCabrillo_Click();
     void mnuToAdif_Click();
 

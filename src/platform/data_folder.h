@@ -74,6 +74,8 @@ public:
     virtual void ensureExists(std::string_view name) = 0;
     // Throws FileError 53 when the file is missing.
     virtual void remove(std::string_view name) = 0;
+    // Gives a file another name, replacing a file of that name in one step. Throws FileError.
+    virtual void rename(std::string_view from, std::string_view to) = 0;
 };
 
 }  // namespace keybook

@@ -1,11 +1,14 @@
 #include "reports/export_files.h"
 
 #include "app/registration.h"
+#include "reports/submission_report.h"
 #include "logbook/file_error.h"
 #include "logbook/log_file.h"
 
 namespace keybook {
 namespace {
+
+constexpr std::string_view kReportWorkFile = "CVLogOut.txt";
 
 std::string fileStem(const ExportInput& in) {
     return reportFileStem(in.registration[reg::kCall], in.registration[reg::kYear]);
@@ -42,6 +45,21 @@ ExportOutcome writeAdifFile(DataFolder& files, const ExportInput& in, std::strin
     ExportResult r = buildAdif(in, digitalMode, createdTimestamp);
     ExportOutcome out{fileStem(in) + ".adi", std::move(r.badRecords)};
     files.writeText(out.fileName, r.text);
+    return out;
+}
+
+ExportOutcome writeSubmissionFile(DataFolder& files, const ExportInput& in) {
+    ReportInput report;
+    report.registration = in.registration;
+    report.counters = in.totals.counters;
+    report.chaptersCw = in.totals.chaptersCw;
+    report.chaptersPhone = in.totals.chaptersPhone;
+    report.chaptersDigital = in.totals.chaptersDigital;
+    report.bonusCalls = in.totals.bonusCalls;
+    report.log = in.log;
+    ExportOutcome out{submissionFileName(in.registration[reg::kCall], in.registration[reg::kYear]), {}};
+    files.writeText(kReportWorkFile, buildSubmissionReport(report));
+    files.rename(kReportWorkFile, out.fileName);
     return out;
 }
 

@@ -33,6 +33,10 @@ ExportOutcome writeCabrilloFile(DataFolder&, const ExportInput&);
 ExportOutcome writeAdifFile(DataFolder&, const ExportInput&, std::string_view digitalMode,
                             std::string_view createdTimestamp);
 
+// The submission file: written whole as "CVLogOut.txt", then renamed to its final name, so
+// an older file of that name is replaced only by a complete report. Throws FileError.
+ExportOutcome writeSubmissionFile(DataFolder&, const ExportInput&);
+
 // "3, 7 and 12".
 std::string listOfNumbers(const std::vector<std::size_t>&);
 

@@ -2,7 +2,8 @@
 
 #include <cstdio>
 
-#include "app/registration.h"
+#include "logbook/registration_record.h"
+#include "reports/submission_report.h"
 #include "logbook/cp1252.h"
 
 namespace keybook {
@@ -110,16 +111,6 @@ std::string toAscii(std::string_view text) {
     return out;
 }
 
-std::string reportFileStem(std::string_view call, std::string_view year) {
-    std::string stem = std::string(trimBlanks(call)) + std::string(trimBlanks(year));
-    for (char& c : stem) {
-        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-';
-        if (static_cast<unsigned char>(c) == kSlashedZero) c = '0';
-        else if (!plain) c = '-';
-    }
-    return stem.empty() ? "KEYBOOK" : stem;
-}
-
 bool readQsoMoment(const QsoRecord& r, QsoMoment& m) {
     const std::string date = trimBlanks(r.date), time = trimBlanks(r.time);
     if (date.size() != 10 || date[2] != '/' || date[5] != '/' || time.size() != 5 || time[2] != ':')
@@ -145,7 +136,7 @@ ExportResult buildCabrillo(const ExportInput& in) {
     header("CATEGORY-BAND", "ALL");
     header("CATEGORY-MODE", categoryMode(in.log));
     header("CLAIMED-SCORE",
-           std::to_string(finalScore(in.totals.counters, in.totals.bonusCalls.size())));
+           std::to_string(reportScore(in.totals.counters, in.totals.bonusCalls.size()).final));
     header("CLUB", field(reg, reg::kChapterName));
     header("NAME", field(reg, reg::kName));
     header("ADDRESS", field(reg, reg::kAddress));

@@ -38,10 +38,6 @@ ExportResult buildAdif(const ExportInput&, std::string_view digitalMode,
 // other characters outside ASCII are dropped, so lengths count what is written.
 std::string toAscii(std::string_view cp1252);
 
-// The name stem the report files share: the call sign and the contest year with every
-// character that is not a letter, digit or hyphen replaced by "-" (W1ABC/P becomes W1ABC-P).
-std::string reportFileStem(std::string_view call, std::string_view year);
-
 // A log date "mm/dd/yyyy" and time "hh:mm" as numbers; false when they are not such.
 struct QsoMoment {
     int year = 0, month = 0, day = 0, hour = 0, minute = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "logbook/cp1252.h"
+#include "logbook/registration_record.h"
 #include "reports/report_printer.h"
 #include "reports/report_texts.h"
 
@@ -13,27 +14,26 @@ constexpr std::string_view kContestTitle = "Annual Cable Veteran QSO Party";
 constexpr std::size_t kListedCommentWidth = 7;
 constexpr std::size_t kChaptersPerLine = 6;
 
-class Registration {
+// The registration fields by their place in the record; a short record reads as empty.
+class StationFields {
 public:
-    explicit Registration(const std::vector<std::string>& fields) : fields_(fields) {}
-    std::string_view operator[](RegistrationField f) const {
-        return f < fields_.size() ? std::string_view(fields_[f]) : std::string_view{};
-    }
+    explicit StationFields(const std::vector<std::string>& fields) : fields_(fields) {}
+    std::string_view operator[](int f) const { return reg::field(fields_, f); }
 
 private:
     const std::vector<std::string>& fields_;
 };
 
 // The station block that heads the chapters page and the log listing alike.
-void stationHeading(ReportPrinter& p, const Registration& reg) {
+void stationHeading(ReportPrinter& p, const StationFields& station) {
     p.at(20).text(kContestTitle).endLine();
     p.endLine();
-    p.at(3).text("Chapter  ").text(reg[kRegChapterName]).at(50).text("Number  ")
-        .text(reg[kRegChapter]).endLine();
+    p.at(3).text("Chapter  ").text(station[reg::kChapterName]).at(50).text("Number  ")
+        .text(station[reg::kChapter]).endLine();
     p.endLine();
-    p.at(3).text("Name   ").text(reg[kRegName]).at(50).text("Call  ").text(reg[kRegCall]).endLine();
-    p.at(3).text("Exchange Sent  ").text(reg[kRegReportSent]).at(50).text("Year  ")
-        .text(reg[kRegYear]).endLine();
+    p.at(3).text("Name   ").text(station[reg::kName]).at(50).text("Call  ").text(station[reg::kCall]).endLine();
+    p.at(3).text("Exchange Sent  ").text(station[reg::kReport]).at(50).text("Year  ")
+        .text(station[reg::kYear]).endLine();
 }
 
 // One score line of a mode: contacts X chapters equals the mode's score.
@@ -55,22 +55,22 @@ void bonusCallRow(ReportPrinter& p, const std::vector<std::string>& calls, std::
     p.endLine();
 }
 
-void summaryPage(ReportPrinter& p, const Registration& reg, const Counters& c,
+void summaryPage(ReportPrinter& p, const StationFields& station, const Counters& c,
                  const ReportScore& score, const std::vector<std::string>& claimedCalls) {
     p.endLine();
     p.at(15).text("Cable Veteran Amateur Radio Club of ").text(report_texts::kClubState).endLine();
     p.at(22).text(kContestTitle).endLine();
     p.endLine();
-    p.at(30).text(std::string(reg[kRegYear]) + " Summary Sheet").endLine();
+    p.at(30).text(std::string(station[reg::kYear]) + " Summary Sheet").endLine();
     p.endLine();
-    p.at(6).text("Call Sign ").text(reg[kRegCall]).endLine();
-    p.at(6).text("Name  ").text(reg[kRegName]);  // left open: the next column item breaks it
-    p.at(6).text("Address ").text(reg[kRegAddress]).at(55).text("City ").text(reg[kRegCity])
+    p.at(6).text("Call Sign ").text(station[reg::kCall]).endLine();
+    p.at(6).text("Name  ").text(station[reg::kName]);  // left open: the next column item breaks it
+    p.at(6).text("Address ").text(station[reg::kAddress]).at(55).text("City ").text(station[reg::kCity])
         .endLine();
-    p.at(6).text("State ").text(reg[kRegState]).at(35).text("ZIP ").text(reg[kRegZip]).endLine();
-    p.at(6).text("Email Address ").text(reg[kRegEmail]).endLine();
-    p.at(6).text("Chapter  ").text(reg[kRegChapterName]).at(55).text("Chapter # ")
-        .text(reg[kRegChapter]).endLine();
+    p.at(6).text("State ").text(station[reg::kState]).at(35).text("ZIP ").text(station[reg::kZip]).endLine();
+    p.at(6).text("Email Address ").text(station[reg::kEmail]).endLine();
+    p.at(6).text("Chapter  ").text(station[reg::kChapterName]).at(55).text("Chapter # ")
+        .text(station[reg::kChapter]).endLine();
     p.endLine();
     p.at(6).text("Are you participating as a Cable Veteran? _____").endLine();
     p.at(6).text("Are you participating as a Non Veteran? _____").endLine();
@@ -117,9 +117,9 @@ void chapterBlock(ReportPrinter& p, const std::vector<std::string>& chapters) {
     }
 }
 
-void chaptersPage(ReportPrinter& p, const Registration& reg, const ReportInput& in) {
+void chaptersPage(ReportPrinter& p, const StationFields& station, const ReportInput& in) {
     p.endLines(3);
-    stationHeading(p, reg);
+    stationHeading(p, station);
     p.endLines(5);
     struct ModeBlock {
         std::string_view title;
@@ -157,15 +157,15 @@ void chaptersPage(ReportPrinter& p, const Registration& reg, const ReportInput& 
     p.endLines(2);
     p.at(6).text("If you send me your log and summary via email,").endLine();
     p.at(6).text("include your callsign in the name of the file.").endLine();
-    p.at(6).text("For example ").text(report_texts::kExampleCall).text(reg[kRegYear])
+    p.at(6).text("For example ").text(report_texts::kExampleCall).text(station[reg::kYear])
         .text(".xxx WHERE xxx is the file name extension.").endLine();
     p.endLine();
     p.at(6).text("Email: ").text(report_texts::kLogManagerEmail).endLine();
     p.text(ReportPrinter::kFormFeed).endLine();
 }
 
-void logListingPage(ReportPrinter& p, const Registration& reg, const std::vector<QsoRecord>& log) {
-    stationHeading(p, reg);
+void logListingPage(ReportPrinter& p, const StationFields& station, const std::vector<QsoRecord>& log) {
+    stationHeading(p, station);
     p.endLine();
     p.at(3).text("Nr").at(7).text("Date").at(20).text("UTC").at(26).text("Station").at(38)
         .text("Snt").at(43).text("Rcv").at(49).text("Chp").at(55).text("Name").at(65)
@@ -196,18 +196,18 @@ ReportScore reportScore(const Counters& c, std::size_t claimedBonusCalls) {
 }
 
 std::string buildSubmissionReport(const ReportInput& in) {
-    Registration reg(in.registration);
+    StationFields station(in.registration);
     ReportScore score = reportScore(in.counters, in.bonusCalls.size());
     std::vector<std::string> claimed(in.bonusCalls.begin(),
                                      in.bonusCalls.begin() + static_cast<long>(score.bonusCalls));
     ReportPrinter p;
-    summaryPage(p, reg, in.counters, score, claimed);
-    chaptersPage(p, reg, in);
-    logListingPage(p, reg, in.log);
+    summaryPage(p, station, in.counters, score, claimed);
+    chaptersPage(p, station, in);
+    logListingPage(p, station, in.log);
     return p.take();
 }
 
-std::string submissionFileName(std::string_view call, std::string_view year) {
+std::string reportFileStem(std::string_view call, std::string_view year) {
     std::string name;
     for (std::string_view part : {call, year}) {
         for (char ch : part) {
@@ -219,7 +219,11 @@ std::string submissionFileName(std::string_view call, std::string_view year) {
             else name += '_';
         }
     }
-    return name + ".txt";
+    return name;
+}
+
+std::string submissionFileName(std::string_view call, std::string_view year) {
+    return reportFileStem(call, year) + ".txt";
 }
 
 }  // namespace keybook

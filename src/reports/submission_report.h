@@ -21,12 +21,6 @@ struct ReportInput {
     std::vector<QsoRecord> log;             // every record of "cvqsolog.txt"
 };
 
-// The fields of the registration record the report prints, by their place in the record.
-enum RegistrationField : std::size_t {
-    kRegCall, kRegChapter, kRegAddress, kRegState, kRegReportSent, kRegName, kRegChapterName,
-    kRegCity, kRegZip, kRegYear, kRegUtcOffset, kRegEmail, kRegFieldCount
-};
-
 // Only the first ten claimed calls are listed and scored: ten points each, at most 100.
 inline constexpr std::size_t kMaxBonusCalls = 10;
 inline constexpr long kPointsPerBonusCall = 10;
@@ -47,8 +41,11 @@ ReportScore reportScore(const Counters&, std::size_t claimedBonusCalls);
 // missing print as empty; the command refuses a short record before it gets here.
 std::string buildSubmissionReport(const ReportInput&);
 
-// The final name: call sign and contest year, every character that is not a letter, digit
-// or hyphen replaced, then ".txt" (N0CALL and 2026 give "N0CALL2026.txt").
+// The name every report file of a station shares: call sign and contest year, every
+// character that is not a letter, digit or hyphen replaced, so a portable call (W1ABC/P)
+// or a stray path cannot reach outside the data folder.
+std::string reportFileStem(std::string_view call, std::string_view year);
+// The submission file: the stem and ".txt" (N0CALL and 2026 give "N0CALL2026.txt").
 std::string submissionFileName(std::string_view call, std::string_view year);
 
 }  // namespace keybook

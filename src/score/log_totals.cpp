@@ -28,10 +28,4 @@ LogTotals totalsFromLog(const std::vector<QsoRecord>& log) {
     return t;
 }
 
-long bonusPoints(std::size_t bonusCalls) { return 10L * static_cast<long>(std::min<std::size_t>(bonusCalls, 10)); }
-
-long finalScore(const Counters& c, std::size_t bonusCalls) {
-    return clockScore(c) + bonusPoints(bonusCalls);
-}
-
 }  // namespace keybook

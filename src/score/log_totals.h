@@ -21,9 +21,4 @@ struct LogTotals {
 
 LogTotals totalsFromLog(const std::vector<QsoRecord>& log);
 
-// The points of the claimed bonus calls: ten each, for at most ten calls.
-long bonusPoints(std::size_t bonusCalls);
-// All contacts times all chapters, plus the bonus points; computed wide.
-long finalScore(const Counters&, std::size_t bonusCalls);
-
 }  // namespace keybook

@@ -1,4 +1,5 @@
 #include "reports/submission_report.h"
+#include "logbook/registration_record.h"
 
 #include <gtest/gtest.h>
 
@@ -286,8 +287,8 @@ TEST_F(Golden, ReportOfTheFixtureFolder) {
     in.counters.dchptot = static_cast<int16_t>(in.chaptersDigital.size());
 
     std::string report = buildSubmissionReport(in);
-    const std::string goldenName = submissionFileName(in.registration.at(kRegCall),
-                                                      in.registration.at(kRegYear));
+    const std::string goldenName = submissionFileName(in.registration.at(reg::kCall),
+                                                      in.registration.at(reg::kYear));
     ASSERT_EQ(goldenName, "N0CALL2026.txt");
     if (std::getenv("KEYBOOK_UPDATE_GOLDEN")) {
         std::ofstream(folder / goldenName, std::ios::binary) << report;

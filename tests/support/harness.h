@@ -43,6 +43,7 @@ public:
     std::set<std::string> failWritesTo;
     void ensureExists(std::string_view n) override { inner_.ensureExists(n); }
     void remove(std::string_view n) override { inner_.remove(n); }
+    void rename(std::string_view from, std::string_view to) override { inner_.rename(from, to); }
 
 private:
     DataFolder& inner_;

@@ -148,4 +148,9 @@ void OsDataFolder::remove(std::string_view name) {
     if (::unlink(path.c_str()) != 0) throw errorFromErrno(errno);
 }
 
+void OsDataFolder::rename(std::string_view from, std::string_view to) {
+    const std::filesystem::path source = resolve(from), target = resolve(to);
+    if (::rename(source.c_str(), target.c_str()) != 0) throw errorFromErrno(errno);
+}
+
 }  // namespace keybook

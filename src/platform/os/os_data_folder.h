@@ -19,6 +19,7 @@ public:
     void writeText(std::string_view name, std::string_view bytes) override;
     void ensureExists(std::string_view name) override;
     void remove(std::string_view name) override;
+    void rename(std::string_view from, std::string_view to) override;
 
     // The path a name reaches: an existing file of any letter case, else the name as created.
     std::filesystem::path resolve(std::string_view name) const;
