@@ -153,9 +153,10 @@ ExportResult buildCabrillo(const ExportInput& in) {
         QsoMoment m;
         const BandInfo* band = bandOf(r);
         const std::string mode = cabrilloMode(r);
-        const bool whole = readQsoMoment(r, m) && band && !mode.empty();
+        const bool readable = readQsoMoment(r, m);
+        const bool whole = readable && band && !mode.empty();
         char when[32];
-        if (whole) std::snprintf(when, sizeof when, "%04d-%02d-%02d %02d%02d", m.year, m.month, m.day, m.hour, m.minute);
+        if (readable) std::snprintf(when, sizeof when, "%04d-%02d-%02d %02d%02d", m.year, m.month, m.day, m.hour, m.minute);
         else std::snprintf(when, sizeof when, "%s %s", token(r.date).c_str(), token(r.time).c_str());
         char freq[8];
         std::snprintf(freq, sizeof freq, "%5s", band ? band->cabrillo : "-");
