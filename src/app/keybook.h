@@ -127,6 +127,7 @@ private:
     void fillRecentLogAtStartUp();
     void showStartMessage(bool registered);
     void ensureNoGreeting();
+    void warnOfTornLastLine();
     void logContact();
     bool refuseIncompleteEntry();
     void appendChapterWorked();

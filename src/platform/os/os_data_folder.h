@@ -26,6 +26,8 @@ public:
     const std::filesystem::path& folder() const { return folder_; }
 
 private:
+    void syncFolder() const;
+
     std::filesystem::path folder_;
 };
 
