@@ -22,7 +22,7 @@ public:
         enum Kind { Literal, AnyOne, AnyRun, Digit, Set } kind;
         char literal = 0;
         bool negated = false;
-        std::string ranges;  // pairs of low, high bytes
+        std::string ranges = {};  // pairs of low, high bytes
         bool matches(unsigned char c) const;
     };
 

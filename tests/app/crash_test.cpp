@@ -61,12 +61,15 @@ TEST(Crash, EveryAcknowledgedContactSurvivesSigkill) {
     dir.write("LogOnFile.txt", registrationLine());
     dir.write("NoGreeting.txt", "\"NO\"\r\n");
     std::mt19937 random(20261212);
+    // Most kills land early, during start-up or the first appends; every tenth child lives
+    // long enough to log for a while (a sanitizer build starts much more slowly).
     std::uniform_int_distribution<int> lifetimeUs(0, 15000);
     std::set<std::string> acknowledged;
     constexpr int kRounds = 200;
-    for (int round = 0; round < kRounds; ++round)
-        for (const std::string& call : runAndKill(dir, round * 10000, std::chrono::microseconds(lifetimeUs(random))))
-            acknowledged.insert(call);
+    for (int round = 0; round < kRounds; ++round) {
+        const auto lifetime = std::chrono::microseconds(round % 10 == 9 ? 300000 : lifetimeUs(random));
+        for (const std::string& call : runAndKill(dir, round * 10000, lifetime)) acknowledged.insert(call);
+    }
     ASSERT_GT(acknowledged.size(), 0u) << "the child never logged a contact";
 
     const std::string log = dir.read("cvqsolog.txt");
