@@ -106,9 +106,12 @@ void Keybook::announceIfNewChapter() {
     try {
         if (chapterWorked(files_.readLines(file), chapter)) return;
     } catch (const KeybookError& e) {
-        // Without the file the chapter cannot be known as new; say so once and announce nothing.
-        chapterCheckFailed(e);
-        return;
+        // A missing file only means nothing is worked yet in this mode (it is made again by
+        // the next append). A file that cannot be read is said once, and nothing announced.
+        if (e.number() != error_number::kFileNotFound) {
+            chapterCheckFailed(e);
+            return;
+        }
     }
     win_.setText(Control::txtNewChap, newChapterText({chapter, lastChapterName_}, chapter));
     win_.setVisible(Control::txtNewChap, true);
