@@ -82,7 +82,7 @@ bool Keybook::checkChapterInTable() {
     const std::string chapter = win_.text(Control::txtChapter);
     std::optional<ChapterRecord> last;
     try {
-        last = lookupChapter(files_.readLines(files::kChapterTable), chapter);
+        last = lookupChapter(parseChapterTable(files_.readText(files::kChapterTable)), chapter);
         if (!last) throw typeMismatch();  // an empty table has no end mark to read
     } catch (const KeybookError& e) {
         chapterCheckFailed(e);

@@ -55,15 +55,7 @@ bool Keybook::recount(bool reportFailures) {
     std::vector<ChapterRecord> table;
     std::vector<QsoRecord> log;
     try {
-        std::vector<std::string_view> fields;
-        const std::string text = files_.readText(files::kChapterTable);
-        LineCursor lines(text);
-        for (std::string_view line; lines.next(line);) {
-            splitQuotedLine(line, fields, 2);
-            if (fields.empty()) continue;
-            fields.resize(2);
-            table.push_back({std::string(fields[0]), std::string(fields[1])});
-        }
+        table = parseChapterTable(files_.readText(files::kChapterTable));
     } catch (const KeybookError& e) {
         failed(e);
     }

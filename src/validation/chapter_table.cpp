@@ -1,20 +1,29 @@
 #include "validation/chapter_table.h"
 
 #include "logbook/quoted_line.h"
+#include "platform/data_folder.h"
 
 namespace keybook {
 
-std::optional<ChapterRecord> lookupChapter(const std::vector<std::string>& tableLines,
-                                           std::string_view chapter) {
-    std::optional<ChapterRecord> last;
-    for (const std::string& line : tableLines) {
-        std::vector<std::string> fields = parseQuotedLine(line);
+std::vector<ChapterRecord> parseChapterTable(std::string_view fileText) {
+    std::vector<ChapterRecord> table;
+    std::vector<std::string_view> fields;
+    LineCursor lines(fileText);
+    for (std::string_view line; lines.next(line);) {
+        splitQuotedLine(line, fields, 2);
         if (fields.empty()) continue;
         fields.resize(2);
-        last = ChapterRecord{fields[0], fields[1]};
-        if (last->number == chapter) break;
+        table.push_back({std::string(fields[0]), std::string(fields[1])});
     }
-    return last;
+    return table;
+}
+
+std::optional<ChapterRecord> lookupChapter(const std::vector<ChapterRecord>& table,
+                                           std::string_view chapter) {
+    for (const ChapterRecord& r : table)
+        if (r.number == chapter) return r;
+    if (table.empty()) return std::nullopt;
+    return table.back();
 }
 
 bool chapterWorked(const std::vector<std::string>& lines, std::string_view chapter) {

@@ -14,9 +14,12 @@ struct ChapterRecord {
     std::string name;
 };
 
+// The records of the table file, in file order; blank lines are not records.
+std::vector<ChapterRecord> parseChapterTable(std::string_view fileText);
+
 // Reads records until one's number equals `chapter`, or to the end: the last record read,
 // which is the end mark when the chapter is not in the table. Nothing for an empty table.
-std::optional<ChapterRecord> lookupChapter(const std::vector<std::string>& tableLines,
+std::optional<ChapterRecord> lookupChapter(const std::vector<ChapterRecord>& table,
                                            std::string_view chapter);
 
 // Whether any value of a chapters-worked file equals `chapter` exactly.
