@@ -107,9 +107,16 @@ bool ScriptedDialogs::askYesNo(std::string_view text, Icon icon, std::string_vie
     return answer;
 }
 
-std::optional<std::string> ScriptedDialogs::input(std::string_view prompt, std::string_view) {
-    ADD_FAILURE() << "unexpected input box: " << prompt;
-    return std::nullopt;
+std::optional<std::string> ScriptedDialogs::input(std::string_view prompt,
+                                                  std::string_view title) {
+    shown_.push_back({std::string(prompt), Icon::None, std::string(title), false});
+    if (inputs_.empty()) {
+        ADD_FAILURE() << "unexpected input box: " << prompt;
+        return std::nullopt;
+    }
+    std::optional<std::string> text = inputs_.front();
+    inputs_.pop_front();
+    return text;
 }
 
 std::vector<std::string> ScriptedDialogs::texts() const {
@@ -171,6 +178,26 @@ int FakeSerialLine::openPort() const {
 bool FakeSerialLine::dtr() const {
     std::lock_guard lock(mutex_);
     return dtr_;
+}
+
+std::vector<KeyElement> recordedElements(const std::vector<FakeSerialLine::Level>& levels,
+                                         std::chrono::nanoseconds unit,
+                                         KeyingClock::TimePoint end) {
+    std::vector<KeyElement> elements;
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        const auto until = i + 1 < levels.size() ? levels[i + 1].time : end;
+        const auto length = until - levels[i].time;
+        if (length % unit != decltype(length){0})
+            ADD_FAILURE() << "element " << i << " is not a whole number of units";
+        elements.push_back({levels[i].down, static_cast<int>(length / unit)});
+    }
+    return elements;
+}
+
+std::vector<KeyElement> plannedElements(std::string_view text) {
+    std::vector<KeyElement> elements;
+    for (const CharacterPlan& c : planText(text)) elements.insert(elements.end(), c.begin(), c.end());
+    return elements;
 }
 
 }  // namespace keybook::test

@@ -7,16 +7,25 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <optional>
 #include <mutex>
+#include <ostream>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "keyer/keying_clock.h"
+#include "keyer/keying_plan.h"
 #include "platform/clock.h"
 #include "platform/serial_line.h"
 #include "platform/window.h"
+
+namespace keybook {
+inline void PrintTo(const KeyElement& e, std::ostream* os) {
+    *os << (e.down ? "down " : "up ") << e.units;
+}
+}  // namespace keybook
 
 namespace keybook::test {
 
@@ -111,6 +120,8 @@ public:
 
     void answerYes() { answers_.push_back(true); }
     void answerNo() { answers_.push_back(false); }
+    // The next input box returns this (nullopt: Cancel).
+    void answerInput(std::optional<std::string> text) { inputs_.push_back(std::move(text)); }
 
     void notice(std::string_view text, Icon icon, std::string_view title) override;
     bool askYesNo(std::string_view text, Icon icon, std::string_view title,
@@ -119,11 +130,12 @@ public:
 
     const std::vector<Shown>& shown() const { return shown_; }
     std::vector<std::string> texts() const;
-    bool allAnswersUsed() const { return answers_.empty(); }
+    bool allAnswersUsed() const { return answers_.empty() && inputs_.empty(); }
     void clear() { shown_.clear(); }
 
 private:
     std::deque<bool> answers_;
+    std::deque<std::optional<std::string>> inputs_;
     std::vector<Shown> shown_;
 };
 
@@ -182,5 +194,13 @@ private:
     int port_ = 0;
     bool dtr_ = false;
 };
+
+// The recorded switches as elements of whole units, the last one lasting until `end`; a
+// length that is not a whole number of units fails the test.
+std::vector<KeyElement> recordedElements(const std::vector<FakeSerialLine::Level>& levels,
+                                         std::chrono::nanoseconds unit,
+                                         KeyingClock::TimePoint end);
+// The elements a text's plan keys, character after character.
+std::vector<KeyElement> plannedElements(std::string_view text);
 
 }  // namespace keybook::test
