@@ -3,6 +3,9 @@
 #include "platform/os/realtime.h"
 
 namespace keybook {
+namespace {
+constexpr std::chrono::milliseconds kLeadIn{1};
+}  // namespace
 
 Keyer::Keyer(SerialLine& line, KeyingClock& clock)
     : line_(line), clock_(clock), thread_([this](std::stop_token stop) { run(stop); }) {}
@@ -82,7 +85,12 @@ void Keyer::run(std::stop_token stop) {
         const unsigned epoch = epoch_;
         const std::chrono::nanoseconds unit{unitNs_.load()};
         lock.unlock();
-        if (!onSchedule) deadline = clock_.now();
+        if (!onSchedule) {
+            // The first edge waits for a deadline like every later one, so all edges carry
+            // the same wake-up delay and the element lengths stay exact.
+            deadline = clock_.now() + kLeadIn;
+            if (!clock_.sleepUntil(deadline, stop)) break;
+        }
         onSchedule = play(character, unit, deadline, epoch, stop);
         lock.lock();
     }
