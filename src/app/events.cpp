@@ -90,6 +90,14 @@ void Keybook::menuClicked(Menu m) {
         case Menu::mnuON: mnuON_Click(); break;
         case Menu::mnupromptON: Prompt_ = "ON"; break;
         case Menu::mnupromptOFF: Prompt_ = "OFF"; break;
+        case Menu::mnuRecount: mnuRecount_Click(); break;
+        case Menu::mnuDeleteLog: mnuDeleteLog_Click(); break;
+        case Menu::mnuClear: ClearInput(); break;
+        case Menu::mnuResetMsg: mnuResetMsg_Click(); break;
+        case Menu::mnuExplainCV: mnuExplainCV_Click(); break;
+        case Menu::mnuToFile: mnuToFile_Click(); break;
+        case Menu::mnuToCabrillo: mnuToCabrillo_Click(); break;
+        case Menu::mnuToAdif: mnuToAdif_Click(); break;
         case Menu::mnuHistFileAdd: mnuHistFileAdd_Click(); break;
         case Menu::mnuHistoryFileOn:
             HistoryFile_ = "On";

@@ -102,6 +102,7 @@ void Keybook::Form_Load() {
         dialogs_.notice(failureMessage(kCheckFailureHead, e, "This error occurred creating the Log"),
                         Icon::Critical);
     }
+    warnOfTornLastLine();
     loadChaptersWorked();
 
     const CwMessages messages = readCwMessages(files_).value_or(defaultCwMessages(
@@ -114,6 +115,23 @@ void Keybook::Form_Load() {
 
     showCwMemories(false);
     if (registered) win_.setWindowVisible(true);
+}
+
+// A crash or a power cut while a line was being written can leave the log's last line
+// without its line end. It is kept (it may hold most of a contact) and the next append
+// starts a new line; the operator hears of it once, here.
+void Keybook::warnOfTornLastLine() {
+    std::string log;
+    try {
+        log = files_.readText(files::kQsoLog);
+    } catch (const KeybookError&) {
+        return;
+    }
+    if (log.empty() || log.back() == '\n') return;
+    dialogs_.notice("The last line of the log cvqsolog.txt is incomplete; Keybook was stopped "
+                    "while it was being written. The line is kept as it is and the next contact "
+                    "starts a new line. Please check that line when the contest is over.",
+                    Icon::Exclamation);
 }
 
 // The start-message switch is the one file start-up repairs by itself: a missing or

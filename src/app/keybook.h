@@ -125,6 +125,17 @@ public:
     void mnuCounters_Click();
     void ZeroCounters();
 
+    // End of the contest and housekeeping. A recount returns false when it ended the program
+    // or had nothing to do.
+    bool mnuRecount_Click();
+    bool recount(bool reportFailures);
+    void mnuDeleteLog_Click();
+    void mnuResetMsg_Click();
+    void mnuExplainCV_Click();
+    void mnuToFile_Click();
+    void mnuToCabrillo_Click();
+    void mnuToAdif_Click();
+
     // History file and searches.
     void mnuHistFileAdd_Click();
     void mnuSearchHistory_Click();
@@ -137,6 +148,7 @@ private:
     void fillRecentLogAtStartUp();
     void showStartMessage(bool registered);
     void ensureNoGreeting();
+    void warnOfTornLastLine();
     void logContact();
     bool refuseIncompleteEntry();
     void appendChapterWorked();

@@ -7,17 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "logbook/registration_record.h"
 #include "platform/data_folder.h"
 #include "platform/window.h"
 
 namespace keybook {
 
-// Field positions in the stored record (0-based).
-namespace reg {
-inline constexpr int kCall = 0, kChapter = 1, kAddress = 2, kState = 3, kReport = 4,
-                     kName = 5, kChapterName = 6, kCity = 7, kZip = 8, kYear = 9,
-                     kUtcOffset = 10, kEmail = 11, kFieldCount = 12;
-}
 
 // The fields of the record as read (fewer than twelve when the file is short).
 // Throws FileError when the file cannot be read.

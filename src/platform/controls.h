@@ -47,7 +47,7 @@
     X(mnuSndF1) X(mnuSndF2) X(mnuSndF3) X(mnuSndF4) X(mnuSndF5) X(mnuSndF6) X(mnuSndF7)  \
     X(mnuSndF8) X(mnuSndF9) X(mnuSndF10) X(mnuSndF11) X(mnuSndF12)                       \
     X(mnuOFF) X(mnuON) X(mnupromptON) X(mnupromptOFF)                                    \
-    X(mnuResetMsg) X(mnuToPrinter) X(mnuToFile)                                          \
+    X(mnuResetMsg) X(mnuToPrinter) X(mnuToFile) X(mnuToCabrillo) X(mnuToAdif)                                      \
     X(mnuExplainCV) X(mnuDigitalMode) X(mnuPhoneMode) X(mnuCWMode)                       \
     X(mnuBandMode10) X(mnuBandMode15) X(mnuBandMode20) X(mnuBandMode40)                  \
     X(mnuBandMode80) X(mnuBandMode160)                                                   \

@@ -10,4 +10,13 @@ std::vector<std::string> DataFolder::readLines(std::string_view name) const {
     return lines;
 }
 
+void DataFolder::writeLines(std::string_view name, const std::vector<std::string>& lines) {
+    std::string bytes;
+    for (const std::string& line : lines) {
+        bytes += line;
+        bytes += "\r\n";
+    }
+    writeText(name, bytes);
+}
+
 }  // namespace keybook

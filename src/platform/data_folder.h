@@ -67,11 +67,15 @@ public:
     // The line and its CR LF are on the disk when this returns; throws FileError otherwise.
     virtual void appendLine(std::string_view name, std::string_view line) = 0;
     // Replaces the whole file, or leaves the old one as it was when that fails.
-    virtual void writeLines(std::string_view name, const std::vector<std::string>& lines) = 0;
+    virtual void writeText(std::string_view name, std::string_view bytes) = 0;
+    // The same, each line ended by CR LF.
+    void writeLines(std::string_view name, const std::vector<std::string>& lines);
     // Creates a missing file empty; leaves an existing one as it is.
     virtual void ensureExists(std::string_view name) = 0;
     // Throws FileError 53 when the file is missing.
     virtual void remove(std::string_view name) = 0;
+    // Gives a file another name, replacing a file of that name in one step. Throws FileError.
+    virtual void rename(std::string_view from, std::string_view to) = 0;
 };
 
 }  // namespace keybook

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -102,6 +106,26 @@ TEST_F(KeybookWindow, HistoryHitFillsChapterAndNameOnTheWayToInsert) {
     const std::string log = folder.read("cvqsolog.txt");
     EXPECT_NE(log.find("\"K1ABC   \",\"59  \",\"59  \",\"042\",\"ANN    \""), std::string::npos) << log;
     EXPECT_EQ(folder.read("chapsworked.txt"), "\"042\"\r\n");
+}
+
+TEST_F(KeybookWindow, PrintToFileWritesTheSubmissionFileAndSaysWhere) {
+    const std::string fixture = std::string(KEYBOOK_GOLDEN_DIR) + "/report/";
+    for (const char* name : {"CVChapters.txt", "LogOnFile.txt", "cvqsolog.txt", "Chapsworked.txt",
+                             "CWchapsworked.txt", "DIGchapswrk.txt", "BonusCall.txt"})
+        std::filesystem::copy_file(fixture + name, folder.path() / name);
+    folder.write("NoGreeting.txt", "\"NO\"\r\n");
+    start();
+    QtMainWindow& window = *app->mainWindow();
+    ASSERT_TRUE(bringToFront(window));
+
+    answers.expect("RECOUNT has completed");
+    answers.expect("Your RAROV Results for 2026 has been printed to File N0CALL2026.txt");
+    window.action(Menu::mnuToFile)->trigger();
+    EXPECT_TRUE(answers.allAnswered());
+    std::ifstream golden(fixture + "N0CALL2026.txt", std::ios::binary);
+    EXPECT_EQ(folder.read("N0CALL2026.txt"),
+              std::string(std::istreambuf_iterator<char>(golden), std::istreambuf_iterator<char>()));
+    EXPECT_EQ(window.text(Control::txtTOTTOT), " 11");
 }
 
 TEST_F(KeybookWindow, FirstRunRegistersAndLoadsTheMainWindowAfresh) {

@@ -107,16 +107,15 @@ bool ScriptedDialogs::askYesNo(std::string_view text, Icon icon, std::string_vie
     return answer;
 }
 
-std::optional<std::string> ScriptedDialogs::input(std::string_view prompt,
-                                                  std::string_view title) {
-    shown_.push_back({std::string(prompt), Icon::None, std::string(title), false});
+std::optional<std::string> ScriptedDialogs::input(std::string_view prompt, std::string_view title) {
+    shown_.push_back({std::string(prompt), Icon::None, std::string(title), true});
     if (inputs_.empty()) {
         ADD_FAILURE() << "unexpected input box: " << prompt;
         return std::nullopt;
     }
-    std::optional<std::string> text = inputs_.front();
+    std::optional<std::string> typed = std::move(inputs_.front());
     inputs_.pop_front();
-    return text;
+    return typed;
 }
 
 std::vector<std::string> ScriptedDialogs::texts() const {

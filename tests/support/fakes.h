@@ -120,8 +120,8 @@ public:
 
     void answerYes() { answers_.push_back(true); }
     void answerNo() { answers_.push_back(false); }
-    // The next input box returns this (nullopt: Cancel).
-    void answerInput(std::optional<std::string> text) { inputs_.push_back(std::move(text)); }
+    // The text typed into the next input box; nothing stands for Cancel.
+    void answerInput(std::optional<std::string> typed) { inputs_.push_back(std::move(typed)); }
 
     void notice(std::string_view text, Icon icon, std::string_view title) override;
     bool askYesNo(std::string_view text, Icon icon, std::string_view title,

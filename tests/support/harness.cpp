@@ -39,6 +39,12 @@ void FailingDataFolder::appendLine(std::string_view n, std::string_view line) {
     inner_.appendLine(n, line);
 }
 
+void FailingDataFolder::writeText(std::string_view n, std::string_view bytes) {
+    if (failWritesTo.count(std::string(n)))
+        throw FileError(error_number::kDiskFull, "Disk full");
+    inner_.writeText(n, bytes);
+}
+
 std::string supplyChapterTable() {
     std::ifstream in(std::string(KEYBOOK_DATA_DIR) + "/CVChapters.txt", std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

@@ -39,9 +39,11 @@ public:
     bool exists(std::string_view n) const override { return inner_.exists(n); }
     std::string readText(std::string_view n) const override { return inner_.readText(n); }
     void appendLine(std::string_view n, std::string_view line) override;
-    void writeLines(std::string_view n, const std::vector<std::string>& l) override { inner_.writeLines(n, l); }
+    void writeText(std::string_view n, std::string_view bytes) override;
+    std::set<std::string> failWritesTo;
     void ensureExists(std::string_view n) override { inner_.ensureExists(n); }
     void remove(std::string_view n) override { inner_.remove(n); }
+    void rename(std::string_view from, std::string_view to) override { inner_.rename(from, to); }
 
 private:
     DataFolder& inner_;

@@ -17,7 +17,8 @@ FileError errorFromErrno(int err) {
     switch (err) {
         case ENOENT: return {kFileNotFound, "File not found"};
         case ENOSPC:
-        case EDQUOT: return {kDiskFull, "Disk full"};
+        case EDQUOT:
+        case EFBIG: return {kDiskFull, "Disk full"};
         case EACCES:
         case EPERM:
         case EISDIR:
@@ -103,10 +104,14 @@ std::string OsDataFolder::readText(std::string_view name) const {
 
 void OsDataFolder::appendLine(std::string_view name, std::string_view line) {
     std::filesystem::path path = resolve(name);
-    Fd fd(::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644));
+    Fd fd(::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0644));
     if (fd.get() < 0) throw errorFromErrno(errno);
     off_t before = ::lseek(fd.get(), 0, SEEK_END);
-    std::string bytes(line);
+    std::string bytes;
+    // A line cut short by a crash has no line end; the new line must not glue onto it.
+    char last = '\n';
+    if (before > 0 && ::pread(fd.get(), &last, 1, before - 1) == 1 && last != '\n') bytes = "\r\n";
+    bytes += line;
     bytes += "\r\n";
     if (!writeAll(fd.get(), bytes) || ::fsync(fd.get()) != 0) {
         int err = errno;
@@ -115,17 +120,19 @@ void OsDataFolder::appendLine(std::string_view name, std::string_view line) {
         throw errorFromErrno(err);
     }
     if (!fd.close()) throw errorFromErrno(errno);
+    if (before == 0) syncFolder();
 }
 
-void OsDataFolder::writeLines(std::string_view name, const std::vector<std::string>& lines) {
+// A file just created is only safe once its folder entry is on disk too.
+void OsDataFolder::syncFolder() const {
+    Fd dir(::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.get() >= 0) ::fsync(dir.get());
+}
+
+void OsDataFolder::writeText(std::string_view name, std::string_view bytes) {
     std::filesystem::path path = resolve(name);
     std::filesystem::path temp = path;
     temp += ".new";
-    std::string bytes;
-    for (const auto& line : lines) {
-        bytes += line;
-        bytes += "\r\n";
-    }
     {
         Fd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
         if (fd.get() < 0) throw errorFromErrno(errno);
@@ -140,6 +147,7 @@ void OsDataFolder::writeLines(std::string_view name, const std::vector<std::stri
         ::unlink(temp.c_str());
         throw errorFromErrno(err);
     }
+    syncFolder();
 }
 
 void OsDataFolder::ensureExists(std::string_view name) {
@@ -151,6 +159,12 @@ void OsDataFolder::ensureExists(std::string_view name) {
 void OsDataFolder::remove(std::string_view name) {
     std::filesystem::path path = resolve(name);
     if (::unlink(path.c_str()) != 0) throw errorFromErrno(errno);
+}
+
+void OsDataFolder::rename(std::string_view from, std::string_view to) {
+    const std::filesystem::path source = resolve(from), target = resolve(to);
+    if (::rename(source.c_str(), target.c_str()) != 0) throw errorFromErrno(errno);
+    syncFolder();
 }
 
 }  // namespace keybook

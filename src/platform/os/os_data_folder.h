@@ -16,15 +16,18 @@ public:
     bool exists(std::string_view name) const override;
     std::string readText(std::string_view name) const override;
     void appendLine(std::string_view name, std::string_view line) override;
-    void writeLines(std::string_view name, const std::vector<std::string>& lines) override;
+    void writeText(std::string_view name, std::string_view bytes) override;
     void ensureExists(std::string_view name) override;
     void remove(std::string_view name) override;
+    void rename(std::string_view from, std::string_view to) override;
 
     // The path a name reaches: an existing file of any letter case, else the name as created.
     std::filesystem::path resolve(std::string_view name) const;
     const std::filesystem::path& folder() const { return folder_; }
 
 private:
+    void syncFolder() const;
+
     std::filesystem::path folder_;
 };
 

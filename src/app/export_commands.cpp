@@ -1,0 +1,99 @@
+// Print, To Cabrillo and To ADIF: the log written for the log manager's checker and for
+// general logbooks, next to the submission file.
+
+#include <cstdio>
+
+#include "app/keybook.h"
+#include "app/registration.h"
+#include "logbook/utc_clock.h"
+#include "reports/export_files.h"
+
+namespace keybook {
+namespace {
+
+std::string outcomeText(const char* what, const ExportOutcome& out, const char* badHandling) {
+    std::string text = std::string("Your ") + what + " has been written to File " + out.fileName;
+    if (!out.badRecords.empty())
+        text += "\r\nRecords " + listOfNumbers(out.badRecords) +
+                " have a date, time, band or mode that cannot be read; " + badHandling + ".";
+    return text;
+}
+
+}  // namespace
+
+void Keybook::mnuToCabrillo_Click() {
+    try {
+        const ExportOutcome out = writeCabrilloFile(files_, readExportInput(files_));
+        dialogs_.notice(outcomeText("Cabrillo log", out, "they are written as X-QSO lines"));
+    } catch (const ExportRefused& e) {
+        dialogs_.notice(e.what(), Icon::Exclamation);
+    } catch (const KeybookError& e) {
+        dialogs_.notice("The Cabrillo log could not be written (" + e.description() +
+                            "). No file was changed.",
+                        Icon::Critical);
+    }
+}
+
+void Keybook::mnuToAdif_Click() {
+    try {
+        const ExportInput in = readExportInput(files_);
+        std::string digitalMode = "RTTY";
+        if (logHasDigitalContacts(in)) {
+            // The log keeps only "DIG"; ADIF wants the mode itself.
+            std::optional<std::string> typed = dialogs_.input(
+                "Which digital mode did you use? (for example RTTY, PSK31, FT8; empty for RTTY)",
+                "To ADIF");
+            if (!typed) return;
+            if (!trimBlanks(*typed).empty()) digitalMode = trimBlanks(*typed);
+        }
+        const LocalTime utc = addHours(clock_.now(), uHr_);
+        char stamp[32];
+        std::snprintf(stamp, sizeof stamp, "%04d%02d%02d %02d%02d%02d", utc.year % 10000,
+                      utc.month % 100, utc.day % 100, utc.hour % 100, utc.minute % 100, utc.second % 100);
+        const ExportOutcome out = writeAdifFile(files_, in, digitalMode, stamp);
+        dialogs_.notice(outcomeText("ADIF log", out, "they are left out"));
+    } catch (const ExportRefused& e) {
+        dialogs_.notice(e.what(), Icon::Exclamation);
+    } catch (const KeybookError& e) {
+        dialogs_.notice("The ADIF log could not be written (" + e.description() + "). No file was changed.",
+                        Icon::Critical);
+    }
+}
+
+}  // namespace keybook
+
+namespace keybook {
+
+void Keybook::mnuToFile_Click() {
+    if (win_.text(Control::txtTotScore) == "0") {
+        dialogs_.notice("You have nothing to Re-Count");
+        return;
+    }
+    // The station data heads every page; without it there is no report to write, and
+    // saying so before the recount leaves every file as it was.
+    try {
+        readExportInput(files_);
+    } catch (const ExportRefused& e) {
+        dialogs_.notice(e.what(), Icon::Exclamation);
+        return;
+    } catch (const KeybookError&) {
+    }
+    if (!recount(false)) return;
+    try {
+        const ExportInput in = readExportInput(files_);
+        HomeChap_ = in.registration[reg::kChapter];
+        uHr_ = static_cast<int16_t>(parseUtcOffset(in.registration[reg::kUtcOffset]).value_or(0));
+        emailadr_ = in.registration[reg::kEmail];
+        const ExportOutcome out = writeSubmissionFile(files_, in);
+        dialogs_.notice("Your RAROV Results for " + in.registration[reg::kYear] +
+                        " has been printed to File " + out.fileName);
+    } catch (const ExportRefused& e) {
+        dialogs_.notice(e.what(), Icon::Exclamation);
+    } catch (const KeybookError& e) {
+        dialogs_.notice("The report could not be written (" + e.description() +
+                            "). No report file was changed.",
+                        Icon::Critical);
+    }
+}
+
+}  // namespace keybook

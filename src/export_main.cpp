@@ -1,0 +1,61 @@
+// keybook-export: writes the Cabrillo log, the ADIF log or the submission file of a data
+// folder without opening the window, for a log manager who receives a folder or a script.
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <iostream>
+#include <string>
+
+#include "logbook/file_error.h"
+#include "platform/os/os_data_folder.h"
+#include "reports/export_files.h"
+
+namespace {
+
+int usage() {
+    std::cerr << "usage: keybook-export --cabrillo DIR | --adif DIR [--digital-mode MODE]"
+                 " | --report DIR\n"
+                 "Writes the file into DIR, the Keybook data folder, and prints its name.\n";
+    return 2;
+}
+
+std::string utcTimestamp() {
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d %H%M%S", &utc);
+    return stamp;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace keybook;
+    if (argc < 3) return usage();
+    const std::string kind = argv[1];
+    std::string digitalMode = "RTTY";
+    if (argc == 5 && std::string(argv[3]) == "--digital-mode") digitalMode = argv[4];
+    else if (argc != 3) return usage();
+
+    OsDataFolder folder(argv[2]);
+    try {
+        const ExportInput in = readExportInput(folder);
+        ExportOutcome out;
+        if (kind == "--cabrillo") out = writeCabrilloFile(folder, in);
+        else if (kind == "--adif") out = writeAdifFile(folder, in, digitalMode, utcTimestamp());
+        else if (kind == "--report") out = writeSubmissionFile(folder, in);
+        else return usage();
+        std::cout << (folder.folder() / out.fileName).string() << "\n";
+        if (!out.badRecords.empty())
+            std::cerr << "records " << listOfNumbers(out.badRecords)
+                      << " have a date, time, band or mode that cannot be read\n";
+        return 0;
+    } catch (const ExportRefused& e) {
+        std::cerr << e.what() << "\n";
+    } catch (const KeybookError& e) {
+        std::cerr << "keybook-export: " << e.description() << " (error " << e.number() << ")\n";
+    }
+    return 1;
+}

@@ -1,0 +1,81 @@
+#include "reports/export_files.h"
+
+#include "app/registration.h"
+#include "reports/submission_report.h"
+#include "logbook/file_error.h"
+#include "logbook/log_file.h"
+
+namespace keybook {
+namespace {
+
+constexpr std::string_view kReportWorkFile = "CVLogOut.txt";
+
+std::string fileStem(const ExportInput& in) {
+    return reportFileStem(in.registration[reg::kCall], in.registration[reg::kYear]);
+}
+
+}  // namespace
+
+ExportInput readExportInput(const DataFolder& files) {
+    ExportInput in;
+    try {
+        in.registration = readRegistrationFields(files);
+    } catch (const FileError&) {
+        throw ExportRefused("Your station data (LogOnFile.txt) cannot be read. Use LogIn, "
+                            "Show Login to enter it, then try again.");
+    }
+    if (in.registration.size() < static_cast<std::size_t>(reg::kFieldCount) ||
+        trimBlanks(in.registration[reg::kCall]).empty())
+        throw ExportRefused("Your station data (LogOnFile.txt) is incomplete. Use LogIn, "
+                            "Show Login to complete it, then try again.");
+    in.log = readLog(files);
+    in.totals = totalsFromLog(in.log);
+    return in;
+}
+
+ExportOutcome writeCabrilloFile(DataFolder& files, const ExportInput& in) {
+    ExportResult r = buildCabrillo(in);
+    ExportOutcome out{fileStem(in) + ".log", std::move(r.badRecords)};
+    files.writeText(out.fileName, r.text);
+    return out;
+}
+
+ExportOutcome writeAdifFile(DataFolder& files, const ExportInput& in, std::string_view digitalMode,
+                            std::string_view createdTimestamp) {
+    ExportResult r = buildAdif(in, digitalMode, createdTimestamp);
+    ExportOutcome out{fileStem(in) + ".adi", std::move(r.badRecords)};
+    files.writeText(out.fileName, r.text);
+    return out;
+}
+
+ExportOutcome writeSubmissionFile(DataFolder& files, const ExportInput& in) {
+    ReportInput report;
+    report.registration = in.registration;
+    report.counters = in.totals.counters;
+    report.chaptersCw = in.totals.chaptersCw;
+    report.chaptersPhone = in.totals.chaptersPhone;
+    report.chaptersDigital = in.totals.chaptersDigital;
+    report.bonusCalls = in.totals.bonusCalls;
+    report.log = in.log;
+    ExportOutcome out{submissionFileName(in.registration[reg::kCall], in.registration[reg::kYear]), {}};
+    files.writeText(kReportWorkFile, buildSubmissionReport(report));
+    files.rename(kReportWorkFile, out.fileName);
+    return out;
+}
+
+std::string listOfNumbers(const std::vector<std::size_t>& numbers) {
+    std::string text;
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        if (i) text += i + 1 == numbers.size() ? " and " : ", ";
+        text += std::to_string(numbers[i]);
+    }
+    return text;
+}
+
+bool logHasDigitalContacts(const ExportInput& in) {
+    for (const QsoRecord& r : in.log)
+        if (r.mode == "DIG") return true;
+    return false;
+}
+
+}  // namespace keybook

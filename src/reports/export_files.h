@@ -1,0 +1,45 @@
+#pragma once
+// Reading what an export needs from a data folder and writing the export next to it; shared
+// by the window's Print menu and the command-line exporter, so both write the same bytes.
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/data_folder.h"
+#include "reports/exports.h"
+
+namespace keybook {
+
+// Something the operator must put right first, said in words they can act on.
+class ExportRefused : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The registration and the log of a folder. Throws ExportRefused when the registration is
+// missing or short, and FileError when a file cannot be read.
+ExportInput readExportInput(const DataFolder&);
+
+struct ExportOutcome {
+    std::string fileName;
+    std::vector<std::size_t> badRecords;
+};
+
+// Each writes its file whole (an older one is replaced only once the new one is complete).
+// Throws FileError.
+ExportOutcome writeCabrilloFile(DataFolder&, const ExportInput&);
+ExportOutcome writeAdifFile(DataFolder&, const ExportInput&, std::string_view digitalMode,
+                            std::string_view createdTimestamp);
+
+// The submission file: written whole as "CVLogOut.txt", then renamed to its final name, so
+// an older file of that name is replaced only by a complete report. Throws FileError.
+ExportOutcome writeSubmissionFile(DataFolder&, const ExportInput&);
+
+// "3, 7 and 12".
+std::string listOfNumbers(const std::vector<std::size_t>&);
+
+bool logHasDigitalContacts(const ExportInput&);
+
+}  // namespace keybook

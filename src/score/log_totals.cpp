@@ -1,0 +1,31 @@
+#include "score/log_totals.h"
+
+#include <algorithm>
+
+namespace keybook {
+
+LogTotals totalsFromLog(const std::vector<QsoRecord>& log) {
+    LogTotals t;
+    auto addChapter = [](std::vector<std::string>& chapters, const std::string& chapter) {
+        if (std::find(chapters.begin(), chapters.end(), chapter) == chapters.end())
+            chapters.push_back(chapter);
+    };
+    for (const QsoRecord& r : log) {
+        if (r.comment == kCommentDupe) continue;
+        if (r.comment == kCommentBonus) t.bonusCalls.push_back(trimBlanks(r.call));
+        if (r.mode == "PHN") addChapter(t.chaptersPhone, r.chapter);
+        else if (r.mode == "CW ") addChapter(t.chaptersCw, r.chapter);
+        else if (r.mode == "DIG") addChapter(t.chaptersDigital, r.chapter);
+        t.overflow |= countContact(t.counters, r.band, r.mode) > 0;
+    }
+    t.overflow |= !setTotal(t.counters);
+    auto count = [](const std::vector<std::string>& v) {
+        return static_cast<int16_t>(std::min<std::size_t>(v.size(), 32767));
+    };
+    t.counters.chptot = count(t.chaptersPhone);
+    t.counters.ochptot = count(t.chaptersCw);
+    t.counters.dchptot = count(t.chaptersDigital);
+    return t;
+}
+
+}  // namespace keybook

@@ -1,0 +1,90 @@
+// The To File command and the exports end to end: a fixture folder holding a chapter table,
+// a registration and a log goes through the real command, and the file written must be the
+// reviewed golden report byte for byte.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "reports/export_files.h"
+#include "support/harness.h"
+
+namespace keybook::test {
+namespace {
+
+std::string golden(const std::string& name) {
+    std::ifstream in(std::string(KEYBOOK_GOLDEN_DIR) + "/report/" + name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class ReportCommand : public testing::Test {
+protected:
+    // The fixture folder as the contest left it; the recount rebuilds the side files from the
+    // log (a drifted one shows that), and they must come out as reviewed.
+    void SetUp() override {
+        for (const char* name : {"CVChapters.txt", "LogOnFile.txt", "cvqsolog.txt", "Chapsworked.txt",
+                                 "CWchapsworked.txt", "DIGchapswrk.txt"})
+            h.folder.write(name, golden(name));
+        h.folder.write("BonusCall.txt", "\"STALE\"\r\n");
+        h.folder.write("NoGreeting.txt", "\"NO\"\r\n");
+        h.load();
+        h.keybook->timerTick(TimerId::Timer1);
+    }
+    Harness h;
+};
+
+TEST_F(ReportCommand, ToFileWritesTheReviewedReport) {
+    h.keybook->menuClicked(Menu::mnuToFile);
+    EXPECT_EQ(h.dialogs.texts(),
+              (std::vector<std::string>{"RECOUNT has completed  Click OK to continue",
+                                        "Your RAROV Results for 2026 has been printed to File N0CALL2026.txt"}));
+    EXPECT_EQ(h.folder.read("N0CALL2026.txt"), golden("N0CALL2026.txt"));
+    EXPECT_FALSE(h.folder.exists("CVLogOut.txt"));
+    // The recount rebuilt the side files the fixture was reviewed with.
+    for (const char* side : {"BonusCall.txt", "Chapsworked.txt", "CWchapsworked.txt", "DIGchapswrk.txt"})
+        EXPECT_EQ(h.folder.read(side), golden(side)) << side;
+}
+
+TEST_F(ReportCommand, CommandLineWritesTheSameReportWithoutTouchingTheSideFiles) {
+    ExportOutcome out = writeSubmissionFile(h.disk, readExportInput(h.disk));
+    EXPECT_EQ(out.fileName, "N0CALL2026.txt");
+    EXPECT_EQ(h.folder.read("N0CALL2026.txt"), golden("N0CALL2026.txt"));
+    EXPECT_EQ(h.folder.read("BonusCall.txt"), "\"STALE\"\r\n");
+}
+
+TEST_F(ReportCommand, ExistingReportIsReplacedOnlyByACompleteOne) {
+    h.folder.write("N0CALL2026.txt", "last year's report\r\n");
+    h.files.failWritesTo = {"CVLogOut.txt"};
+    h.keybook->menuClicked(Menu::mnuToFile);
+    EXPECT_EQ(h.folder.read("N0CALL2026.txt"), "last year's report\r\n");
+    ASSERT_FALSE(h.dialogs.shown().empty());
+    EXPECT_NE(h.dialogs.shown().back().text.find("The report could not be written (Disk full)"),
+              std::string::npos);
+}
+
+TEST_F(ReportCommand, ShortRegistrationIsRefusedBeforeAnythingIsWritten) {
+    h.folder.write("LogOnFile.txt", "\"N0CALL\",\"123\"\r\n");
+    const std::string bonus = h.folder.read("BonusCall.txt");
+    h.keybook->menuClicked(Menu::mnuToFile);
+    ASSERT_EQ(h.dialogs.shown().size(), 1u);
+    EXPECT_NE(h.dialogs.shown()[0].text.find("is incomplete"), std::string::npos);
+    EXPECT_FALSE(h.folder.exists("N0CALL2026.txt"));
+    EXPECT_EQ(h.folder.read("BonusCall.txt"), bonus);
+}
+
+TEST_F(ReportCommand, NothingToReportWhenTheScoreIsZero) {
+    h.window->setText(Control::txtTotScore, "0");
+    h.keybook->menuClicked(Menu::mnuToFile);
+    EXPECT_EQ(h.dialogs.texts(), std::vector<std::string>{"You have nothing to Re-Count"});
+    EXPECT_FALSE(h.folder.exists("N0CALL2026.txt"));
+}
+
+TEST_F(ReportCommand, PortableCallStaysInsideTheFolder) {
+    h.folder.write("LogOnFile.txt", registrationLine("../W1ABC/P", "123"));
+    h.keybook->menuClicked(Menu::mnuToFile);
+    EXPECT_TRUE(h.folder.exists("___W1ABC_P2026.txt"));
+}
+
+}  // namespace
+}  // namespace keybook::test
