@@ -70,6 +70,7 @@ void Keybook::Form_KeyDown(int keyCode, int) {
 }
 
 void Keybook::Form_KeyUp(int keyCode, int) {
+    if (keyerKeyUp(keyCode)) return;
     if (keyCode == key::kF12 && win_.text(Control::txtComment) == kCommentNonMember) {
         win_.setText(Control::txtComment, kCommentBonus);
         win_.setVisible(Control::txtbonusclaim, false);
@@ -117,7 +118,7 @@ void Keybook::menuClicked(Menu m) {
         case Menu::mnuPhoneMode: setMode(0); break;
         case Menu::mnuCWMode: setMode(1); break;
         case Menu::mnuDigitalMode: setMode(2); break;
-        default: break;
+        default: keyerMenuClicked(m); break;
     }
 }
 
@@ -132,6 +133,7 @@ void Keybook::timerTick(TimerId t) {
 void Keybook::mnuExit_Click() {
     if (!dialogs_.askYesNo("Are you sure you want to Exit Keybook?", Icon::Question, "Keybook"))
         return;
+    keyer_.closePort();
     app_.endProgram();
 }
 

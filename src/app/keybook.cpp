@@ -31,9 +31,11 @@ std::string fieldOr(const std::vector<std::string>& fields, int index) {
 
 Keybook::Keybook(Platform p)
     : win_(p.window), dialogs_(p.dialogs), files_(p.files), clock_(p.clock), app_(p.app),
-      registration_(p.registration) {}
+      registration_(p.registration), keyer_(p.serial, p.keyingClock) {}
 
 void Keybook::Form_Load() {
+    keyerSpeed_ = KeyerSpeed::calibrate(clock_);
+    keyer_.setUnit(keyerSpeed_.unit());
     ZeroCounters();
     HistoryFile_ = "On";
     CountFlag_ = "Yes";
@@ -111,14 +113,7 @@ void Keybook::Form_Load() {
     fillRecentLogAtStartUp();
     showStartMessage(registered);
 
-    for (Control c : {Control::txtF1F8, Control::txtF9})
-        win_.setVisible(c, false);
-    for (Control c : kCwMemoryBoxes) win_.setVisible(c, false);
-    for (Control c : {Control::lblF1, Control::lblF2, Control::lblF3, Control::lblF4,
-                      Control::lblF5, Control::lblF6, Control::lblF7, Control::lblF8,
-                      Control::lblF10})
-        win_.setVisible(c, false);
-    win_.setCwMemoryLayout(false);
+    showCwMemories(false);
     if (registered) win_.setWindowVisible(true);
 }
 

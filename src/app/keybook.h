@@ -7,10 +7,13 @@
 #include <cstdint>
 #include <string>
 
+#include "keyer/keyer.h"
+#include "keyer/keyer_speed.h"
 #include "logbook/file_error.h"
 #include "logbook/qso_record.h"
 #include "platform/clock.h"
 #include "platform/data_folder.h"
+#include "platform/serial_line.h"
 #include "platform/window.h"
 #include "score/counters.h"
 
@@ -24,6 +27,8 @@ inline constexpr int kEnter = 13;
 inline constexpr int kEscape = 27;
 inline constexpr int kInsert = 45;
 inline constexpr int kF1 = 112;
+inline constexpr int kF9 = 120;
+inline constexpr int kF10 = 121;
 inline constexpr int kF12 = 123;
 }  // namespace key
 
@@ -34,6 +39,8 @@ struct Platform {
     Clock& clock;
     Application& app;
     Registration& registration;
+    SerialLine& serial;
+    KeyingClock& keyingClock;
 };
 
 class Keybook {
@@ -75,6 +82,20 @@ public:
     void mnuShowLogin_Click();
     void mnuDelLogIn_Click();
     void mnuExit_Click();
+
+    // Morse keying: the port, the speed, the message memories and sending.
+    void cmmPort1_Click() { SetPort(1); }
+    void cmmPort2_Click() { SetPort(2); }
+    void mnudisablePort_Click();
+    void setCwSpeed(int16_t wpm);
+    void mnuCWincrease_Click();
+    void mnuCWdecrease_Click();
+    void enterCwMessage(int memory);  // CW/IN: F1-..F8-, F10- (memory 0..8)
+    void BufferRecord();
+    void sendFrom(Control box);       // SndCW items and the function keys
+    const KeyerSpeed& keyerSpeed() const { return keyerSpeed_; }
+    int16_t stopsend() const { return keyer_.stopsend(); }
+    Keyer& keyer() { return keyer_; }
 
     // Entry boxes.
     int txtCallsign_KeyPress(int charCode);
@@ -144,6 +165,10 @@ private:
     bool checkChapterInTable();
     void announceIfNewChapter();
     void LogOnFileKill();
+    void SetPort(int port);
+    void showCwMemories(bool shown);
+    bool keyerMenuClicked(Menu);
+    bool keyerKeyUp(int keyCode);
 
     Window& win_;
     Dialogs& dialogs_;
@@ -151,6 +176,8 @@ private:
     Clock& clock_;
     Application& app_;
     Registration& registration_;
+    Keyer keyer_;
+    KeyerSpeed keyerSpeed_;
 
     Counters counters_;
     std::string CountFlag_ = "Yes";

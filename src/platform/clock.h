@@ -1,5 +1,6 @@
 #pragma once
-// The computer's local clock, read by the UTC display and the score timers.
+// The computer's local clock, read by the UTC display, the score timers and the keyer's
+// start-up calibration.
 
 namespace keybook {
 
@@ -11,6 +12,11 @@ class Clock {
 public:
     virtual ~Clock() = default;
     virtual LocalTime now() const = 0;
+    // With its fraction where the clock has one; the keyer's start-up calibration reads it.
+    virtual double secondsSinceMidnight() const {
+        const LocalTime t = now();
+        return t.hour * 3600.0 + t.minute * 60.0 + t.second;
+    }
 };
 
 }  // namespace keybook

@@ -54,6 +54,8 @@ public:
     // The data area leaves room for the CW memory boxes only while a keying port is open.
     virtual void setCwMemoryLayout(bool shown) = 0;
     virtual void beep() = 0;
+    // A short notice in the status area that needs no answer and stops nothing.
+    virtual void showStatus(std::string_view text) = 0;
     // Delivers a key to the window through its ordinary key handling, after the current
     // handler has returned (the history add logs its contact this way).
     virtual void postKey(int keyCode) = 0;

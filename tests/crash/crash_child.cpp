@@ -22,8 +22,10 @@ int main(int argc, char** argv) {
     ScriptedDialogs dialogs;
     FakeClock clock;
     FakeApplication app;
+    FakeKeyingClock keyingClock;
+    FakeSerialLine serial(keyingClock);
     Registration registration(login, dialogs, files, app);
-    Keybook keybook(Platform{window, dialogs, files, clock, app, registration});
+    Keybook keybook(Platform{window, dialogs, files, clock, app, registration, serial, keyingClock});
     window.onGotFocus = [&](Control c) { keybook.gotFocus(c); };
     window.onLostFocus = [&](Control c) { keybook.lostFocus(c); };
     keybook.Form_Load();

@@ -124,4 +124,79 @@ std::vector<std::string> ScriptedDialogs::texts() const {
     return out;
 }
 
+bool FakeKeyingClock::sleepUntil(TimePoint deadline, std::stop_token stop) {
+    const int64_t target = (deadline - start()).count();
+    int64_t now = elapsed_.load();
+    while (now < target && !elapsed_.compare_exchange_weak(now, target)) {
+    }
+    return !stop.stop_requested();
+}
+
+bool FakeSerialLine::open(int port) {
+    std::lock_guard lock(mutex_);
+    if (!existingPorts.count(port)) return false;
+    port_ = port;
+    dtr_ = false;
+    return true;
+}
+
+bool FakeSerialLine::close() {
+    std::lock_guard lock(mutex_);
+    if (port_ == 0) return false;
+    port_ = 0;
+    dtr_ = false;
+    return true;
+}
+
+bool FakeSerialLine::isOpen() const {
+    std::lock_guard lock(mutex_);
+    return port_ != 0;
+}
+
+void FakeSerialLine::setDtr(bool asserted) {
+    Level level{clock_.now(), asserted};
+    {
+        std::lock_guard lock(mutex_);
+        if (port_ == 0) return;
+        dtr_ = asserted;
+        levels_.push_back(level);
+    }
+    if (onDtr) onDtr(level);
+}
+
+std::vector<FakeSerialLine::Level> FakeSerialLine::levels() const {
+    std::lock_guard lock(mutex_);
+    return levels_;
+}
+
+int FakeSerialLine::openPort() const {
+    std::lock_guard lock(mutex_);
+    return port_;
+}
+
+bool FakeSerialLine::dtr() const {
+    std::lock_guard lock(mutex_);
+    return dtr_;
+}
+
+std::vector<KeyElement> recordedElements(const std::vector<FakeSerialLine::Level>& levels,
+                                         std::chrono::nanoseconds unit,
+                                         KeyingClock::TimePoint end) {
+    std::vector<KeyElement> elements;
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        const auto until = i + 1 < levels.size() ? levels[i + 1].time : end;
+        const auto length = until - levels[i].time;
+        if (length % unit != decltype(length){0})
+            ADD_FAILURE() << "element " << i << " is not a whole number of units";
+        elements.push_back({levels[i].down, static_cast<int>(length / unit)});
+    }
+    return elements;
+}
+
+std::vector<KeyElement> plannedElements(std::string_view text) {
+    std::vector<KeyElement> elements;
+    for (const CharacterPlan& c : planText(text)) elements.insert(elements.end(), c.begin(), c.end());
+    return elements;
+}
+
 }  // namespace keybook::test

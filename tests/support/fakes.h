@@ -3,16 +3,29 @@
 // application. The fake window keeps every control's state in maps and moves the focus as
 // a Tab would, calling the same focus handlers Qt would.
 
+#include <atomic>
 #include <deque>
 #include <functional>
 #include <map>
+#include <optional>
+#include <mutex>
+#include <ostream>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "keyer/keying_clock.h"
+#include "keyer/keying_plan.h"
 #include "platform/clock.h"
+#include "platform/serial_line.h"
 #include "platform/window.h"
+
+namespace keybook {
+inline void PrintTo(const KeyElement& e, std::ostream* os) {
+    *os << (e.down ? "down " : "up ") << e.units;
+}
+}  // namespace keybook
 
 namespace keybook::test {
 
@@ -47,6 +60,8 @@ public:
     void setWindowVisible(bool v) override { windowVisible_ = v; }
     void setCwMemoryLayout(bool shown) override { cwLayout_ = shown; }
     void beep() override { ++beeps_; }
+    void showStatus(std::string_view t) override { statusTexts.emplace_back(t); }
+    std::vector<std::string> statusTexts;
     void postKey(int keyCode) override { postedKeys.push_back(keyCode); }
     std::vector<int> postedKeys;
 
@@ -137,5 +152,55 @@ public:
     int endRequests = 0;
     int reloadRequests = 0;
 };
+
+// A clock whose sleep returns at once, moving its own time to the deadline: the keying
+// thread plays a whole message in microseconds, and the recorded times are exact.
+class FakeKeyingClock : public KeyingClock {
+public:
+    TimePoint now() const override { return start() + std::chrono::nanoseconds{elapsed_.load()}; }
+    bool sleepUntil(TimePoint deadline, std::stop_token stop) override;
+    static TimePoint start() { return TimePoint{} + std::chrono::hours{1}; }
+
+private:
+    std::atomic<int64_t> elapsed_{0};
+};
+
+// A keying port that records every DTR switch with the clock's time. `onDtr` runs on the
+// keying thread inside each switch, so a test can press a key at an exact point of a message.
+class FakeSerialLine : public SerialLine {
+public:
+    struct Level {
+        KeyingClock::TimePoint time;
+        bool down;
+    };
+    explicit FakeSerialLine(const KeyingClock& clock) : clock_(clock) {}
+
+    std::set<int> existingPorts{1, 2};
+    std::function<void(const Level&)> onDtr;
+
+    bool open(int port) override;
+    bool close() override;
+    bool isOpen() const override;
+    void setDtr(bool asserted) override;
+
+    std::vector<Level> levels() const;
+    int openPort() const;
+    bool dtr() const;
+
+private:
+    const KeyingClock& clock_;
+    mutable std::mutex mutex_;
+    std::vector<Level> levels_;
+    int port_ = 0;
+    bool dtr_ = false;
+};
+
+// The recorded switches as elements of whole units, the last one lasting until `end`; a
+// length that is not a whole number of units fails the test.
+std::vector<KeyElement> recordedElements(const std::vector<FakeSerialLine::Level>& levels,
+                                         std::chrono::nanoseconds unit,
+                                         KeyingClock::TimePoint end);
+// The elements a text's plan keys, character after character.
+std::vector<KeyElement> plannedElements(std::string_view text);
 
 }  // namespace keybook::test

@@ -61,7 +61,8 @@ Harness::Harness() { build(); }
 
 void Harness::build() {
     window = std::make_unique<FakeWindow>();
-    keybook = std::make_unique<Keybook>(Platform{*window, dialogs, files, clock, app, registration});
+    keybook = std::make_unique<Keybook>(Platform{*window, dialogs, files, clock, app, registration, serial,
+                                                         keyingClock});
     window->onGotFocus = [this](Control c) { keybook->gotFocus(c); };
     window->onLostFocus = [this](Control c) { keybook->lostFocus(c); };
 }

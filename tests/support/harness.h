@@ -81,6 +81,8 @@ public:
     ScriptedDialogs dialogs;
     FakeClock clock;
     FakeApplication app;
+    FakeKeyingClock keyingClock;
+    FakeSerialLine serial{keyingClock};
     Registration registration{login, dialogs, files, app};
     std::unique_ptr<Keybook> keybook;
 

@@ -27,7 +27,7 @@ void QtApplication::loadMainWindow() {
     window->setAttribute(Qt::WA_DeleteOnClose, false);
     window_ = window;
     auto handlers = std::make_unique<KeybookHandlers>(
-        Platform{*window, *dialogs_, files_, clock_, *this, registration_});
+        Platform{*window, *dialogs_, files_, clock_, *this, registration_, serial_, keyingClock_});
     Keybook& keybook = handlers->keybook();
     window->attach(std::move(handlers));
     keybook.Form_Load();

@@ -1,6 +1,7 @@
 #pragma once
 // The program as a whole on Qt: owns the registration form, the message boxes, the data
-// folder, the clock and the Registration, and the current main window with its Keybook.
+// folder, the clock, the keying port and the Registration, and the current main window
+// with its Keybook.
 // Ending the program and reloading the main window wait until the running handler returns.
 
 #include <QObject>
@@ -9,7 +10,9 @@
 #include <memory>
 
 #include "app/registration.h"
+#include "keyer/keying_clock.h"
 #include "platform/os/os_data_folder.h"
+#include "platform/os/posix_serial_line.h"
 #include "platform/qt/qt_login_form.h"
 #include "platform/qt/system_clock.h"
 #include "platform/window.h"
@@ -43,6 +46,8 @@ private:
     std::unique_ptr<Dialogs> dialogs_;
     OsDataFolder files_;
     SystemClock clock_;
+    PosixSerialLine serial_;
+    SteadyKeyingClock keyingClock_;
     Registration registration_;
     QPointer<QtMainWindow> window_;
     bool ended_ = false;

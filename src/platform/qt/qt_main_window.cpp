@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QStatusBar>
 #include <QTimer>
 
 #include "app/keybook.h"  // the key codes
@@ -333,6 +334,11 @@ void QtMainWindow::setWindowVisible(bool visible) {
 void QtMainWindow::setCwMemoryLayout(bool shown) { w_.cwMemoryArea->setVisible(shown); }
 
 void QtMainWindow::beep() { QApplication::beep(); }
+
+void QtMainWindow::showStatus(std::string_view text) {
+    constexpr int kShownMs = 5000;
+    statusBar()->showMessage(fromCp1252(text), kShownMs);
+}
 
 void QtMainWindow::postKey(int keyCode) {
     // Queued, not sent: the key arrives once the running handler has returned, at whichever

@@ -65,6 +65,7 @@ public:
     void setWindowVisible(bool) override;
     void setCwMemoryLayout(bool shown) override;
     void beep() override;
+    void showStatus(std::string_view) override;
     void postKey(int keyCode) override;
 
 protected:

@@ -10,4 +10,8 @@ LocalTime SystemClock::now() const {
             t.time().hour(), t.time().minute(), t.time().second()};
 }
 
+double SystemClock::secondsSinceMidnight() const {
+    return QTime::currentTime().msecsSinceStartOfDay() / 1000.0;
+}
+
 }  // namespace keybook::qt

@@ -8,6 +8,7 @@ namespace keybook::qt {
 class SystemClock : public Clock {
 public:
     LocalTime now() const override;
+    double secondsSinceMidnight() const override;
 };
 
 }  // namespace keybook::qt

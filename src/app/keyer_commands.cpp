@@ -1,0 +1,171 @@
+// Morse keying from the main window: the keying port (SetPort, Disable Port), the speed
+// menu, the message memories (CW/IN, BufferRecord) and sending (SndCW, function keys,
+// Escape). The keying itself runs on the Keyer's thread; none of these handlers waits for it.
+
+#include <array>
+#include <string_view>
+
+#include "app/keybook.h"
+#include "keyer/cw_messages.h"
+#include "logbook/data_files.h"
+#include "logbook/quoted_line.h"
+
+namespace keybook {
+namespace {
+
+constexpr int kModePhone = 0;
+constexpr int kModeCw = 1;
+
+constexpr std::array<Control, kCwMemoryCount> kCwMemoryLabels = {
+    Control::lblF1, Control::lblF2, Control::lblF3, Control::lblF4, Control::lblF5,
+    Control::lblF6, Control::lblF7, Control::lblF8, Control::lblF10};
+
+constexpr std::string_view kNoPortNotice = "No keying port open: choose SetPort to send CW.";
+
+struct MemoryMenu {
+    Menu input;
+    Menu send;
+    std::string_view name;  // "F1" .. "F10"
+};
+
+constexpr std::array<MemoryMenu, kCwMemoryCount> kMemoryMenus = {{
+    {Menu::mnuF1, Menu::mnuSndF1, "F1"},   {Menu::mnuF2, Menu::mnuSndF2, "F2"},
+    {Menu::mnuF3, Menu::mnuSndF3, "F3"},   {Menu::mnuF4, Menu::mnuSndF4, "F4"},
+    {Menu::mnuF5, Menu::mnuSndF5, "F5"},   {Menu::mnuF6, Menu::mnuSndF6, "F6"},
+    {Menu::mnuF7, Menu::mnuSndF7, "F7"},   {Menu::mnuF8, Menu::mnuSndF8, "F8"},
+    {Menu::mnuF10input, Menu::mnuSndF10, "F10"}}};
+
+struct FixedSpeed {
+    Menu item;
+    int16_t wpm;
+};
+
+constexpr FixedSpeed kFixedSpeeds[] = {
+    {Menu::mnu10wpm, 10}, {Menu::mnu13wpm, 13}, {Menu::mnu15wpm, 15}, {Menu::mnu18wpm, 18},
+    {Menu::mnu20wpm, 20}, {Menu::mnu22wpm, 22}, {Menu::mnu25wpm, 25}};
+
+}  // namespace
+
+void Keybook::showCwMemories(bool shown) {
+    win_.setVisible(Control::txtF1F8, shown);
+    win_.setVisible(Control::txtF9, shown);
+    for (Control c : kCwMemoryBoxes) win_.setVisible(c, shown);
+    win_.setCwMemoryLayout(shown);
+    for (Control c : kCwMemoryLabels) win_.setVisible(c, shown);
+}
+
+void Keybook::SetPort(int port) {
+    if (!keyer_.openPort(port)) {
+        dialogs_.notice(port == 1 ? "No Serial Port found or this port bad"
+                                  : "No Serial Port2 found or this port bad");
+        return;
+    }
+    win_.setListIndex(Control::cboMode, kModeCw);
+    showCwMemories(true);
+}
+
+// Closing when no port is open counts as a failure of the serial layer, so the operator
+// learns that there was nothing to disable.
+void Keybook::mnudisablePort_Click() {
+    if (!keyer_.closePort()) {
+        dialogs_.notice("NO PORT OPEN");
+        return;
+    }
+    win_.setListIndex(Control::cboMode, kModePhone);
+    showCwMemories(false);
+}
+
+void Keybook::setCwSpeed(int16_t wpm) {
+    keyerSpeed_.set_speed(wpm);
+    keyer_.setUnit(keyerSpeed_.unit());
+}
+
+void Keybook::mnuCWincrease_Click() { setCwSpeed(increasedSpeed(keyerSpeed_.swpm)); }
+void Keybook::mnuCWdecrease_Click() { setCwSpeed(decreasedSpeed(keyerSpeed_.swpm)); }
+
+void Keybook::enterCwMessage(int memory) {
+    const std::string name(kMemoryMenus[memory].name);
+    std::optional<std::string> typed =
+        dialogs_.input("Type info for " + name + " Buffer:", name + " CW Buffer");
+    if (!typed || typed->empty()) {
+        dialogs_.notice("You did not type anything or pressed cancel.");
+        return;
+    }
+    // The file has no escape for a double quote: it would split the message when read back.
+    if (breaksQuotedField(*typed)) {
+        std::erase(*typed, '"');
+        win_.beep();
+    }
+    win_.setText(kCwMemoryBoxes[memory], *typed);
+    if (dialogs_.askYesNo("Do you wish to save this message?", Icon::Question, "Save CW Message"))
+        BufferRecord();
+}
+
+void Keybook::BufferRecord() {
+    std::vector<std::string> messages;
+    for (Control c : kCwMemoryBoxes) messages.push_back(win_.text(c));
+    try {
+        files_.writeLines(files::kCwMessages, {formatQuotedLine(messages)});
+    } catch (const KeybookError& e) {
+        dialogs_.notice(e.description(), Icon::Critical);
+    }
+}
+
+void Keybook::sendFrom(Control box) {
+    if (!keyer_.portOpen()) {
+        keyer_.send("");  // still clears stopsend, as every send command does
+        win_.showStatus(kNoPortNotice);
+        return;
+    }
+    keyer_.send(win_.text(box));
+}
+
+bool Keybook::keyerMenuClicked(Menu m) {
+    switch (m) {
+        case Menu::cmmPort1: cmmPort1_Click(); return true;
+        case Menu::cmmPort2: cmmPort2_Click(); return true;
+        case Menu::mnudisablePort: mnudisablePort_Click(); return true;
+        case Menu::mnuCWincrease: mnuCWincrease_Click(); return true;
+        case Menu::mnuCWdecrease: mnuCWdecrease_Click(); return true;
+        case Menu::mnuSndF9: sendFrom(Control::txtCallsign); return true;
+        default: break;
+    }
+    for (const FixedSpeed& s : kFixedSpeeds)
+        if (s.item == m) {
+            setCwSpeed(s.wpm);
+            return true;
+        }
+    for (int i = 0; i < kCwMemoryCount; ++i) {
+        if (kMemoryMenus[i].input == m) {
+            enterCwMessage(i);
+            return true;
+        }
+        if (kMemoryMenus[i].send == m) {
+            sendFrom(kCwMemoryBoxes[i]);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Keybook::keyerKeyUp(int keyCode) {
+    if (keyCode == key::kEscape) {
+        keyer_.stop();
+        return true;
+    }
+    if (keyCode == key::kF9) {
+        sendFrom(Control::txtCallsign);
+        return true;
+    }
+    if (keyCode == key::kF10) {
+        sendFrom(Control::txtF10);
+        return true;
+    }
+    if (keyCode >= key::kF1 && keyCode < key::kF9) {
+        sendFrom(kCwMemoryBoxes[keyCode - key::kF1]);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace keybook

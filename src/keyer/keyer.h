@@ -1,0 +1,82 @@
+#pragma once
+// The keying thread: plays the plans of the texts it is given on the keying line's DTR,
+// timed on absolute deadlines, while the window thread goes on at once. It owns the order
+// of sending: a text started while another is being sent goes first, after the character
+// in progress, and then the earlier one continues; a stop (stopsend = 1) ends them all
+// after the character in progress. It also serialises every use of the line, so the
+// window's port commands never meet a DTR switch half-way.
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <stop_token>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "keyer/keying_clock.h"
+#include "keyer/keying_plan.h"
+#include "platform/serial_line.h"
+
+namespace keybook {
+
+class Keyer {
+public:
+    Keyer(SerialLine& line, KeyingClock& clock);
+    // Drops what is queued, ends the character in progress at once, releases DTR and
+    // closes the port.
+    ~Keyer();
+    Keyer(const Keyer&) = delete;
+    Keyer& operator=(const Keyer&) = delete;
+
+    // Clears stopsend and queues the text on top of any send in progress. Never waits.
+    void send(std::string_view text);
+    // Escape: stopsend = 1.
+    void stop() { stopsend_ = 1; }
+    int16_t stopsend() const { return stopsend_; }
+    void setUnit(std::chrono::nanoseconds unit) { unitNs_ = unit.count(); }
+
+    // Closes any open port first; the line comes back with DTR and RTS released.
+    bool openPort(int port);
+    // Drops every send, cuts the character in progress, releases DTR and closes.
+    bool closePort();
+    bool portOpen() const;
+
+    // Whether the keying thread got real-time scheduling priority.
+    bool realTime() const { return realTime_; }
+    // For tests and the benchmark: true once nothing is queued or being keyed.
+    bool waitUntilIdle(std::chrono::milliseconds timeout);
+
+private:
+    struct Send {
+        std::vector<CharacterPlan> characters;
+        std::size_t next = 0;
+    };
+
+    void run(std::stop_token stop);
+    // Plays one character from `deadline` on; false when it was cut short.
+    bool play(const CharacterPlan& character, std::chrono::nanoseconds unit,
+              KeyingClock::TimePoint& deadline, unsigned epoch, std::stop_token stop);
+    void setLine(bool down);
+
+    SerialLine& line_;
+    KeyingClock& clock_;
+    mutable std::mutex lineMutex_;
+
+    std::mutex mutex_;
+    std::condition_variable_any wake_;
+    std::condition_variable idle_;
+    std::vector<Send> sends_;  // innermost (newest) last
+    bool busy_ = false;
+    std::atomic<int16_t> stopsend_{0};
+    std::atomic<int64_t> unitNs_{0};
+    // Bumped by closePort: a character started before it is cut short.
+    std::atomic<unsigned> epoch_{0};
+    std::atomic<bool> realTime_{false};
+
+    std::jthread thread_;  // last: started once everything above exists
+};
+
+}  // namespace keybook

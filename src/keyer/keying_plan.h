@@ -1,0 +1,29 @@
+#pragma once
+// The pure half of the keyer: text in, the DTR levels with their lengths in Morse units out.
+// The keying thread plays a plan against the clock; the tests read plans without sleeping.
+
+#include <string_view>
+#include <vector>
+
+namespace keybook {
+
+// One stretch of the keying line at one level.
+struct KeyElement {
+    bool down;  // DTR asserted: key down
+    int units;
+    friend bool operator==(const KeyElement&, const KeyElement&) = default;
+};
+
+// One character: runs of equal pattern characters merged, always ending key up, so the
+// line is released when the character ends.
+using CharacterPlan = std::vector<KeyElement>;
+
+// Empty for a character the Morse table does not hold: it is skipped without keying.
+CharacterPlan planCharacter(unsigned char ch);
+// The characters of a text in order, those outside the table left out.
+std::vector<CharacterPlan> planText(std::string_view text);
+
+int unitsOf(const CharacterPlan&);
+int unitsOf(const std::vector<CharacterPlan>&);
+
+}  // namespace keybook

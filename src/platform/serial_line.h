@@ -1,0 +1,20 @@
+#pragma once
+// The keying port as the keyer needs it: open numbered port n at 9600,N,8,1, close it, test
+// it and switch its DTR line. Nothing is sent or received. An open leaves DTR and RTS
+// released, whatever the operating system did to them on opening.
+
+namespace keybook {
+
+class SerialLine {
+public:
+    virtual ~SerialLine() = default;
+    // False when the port does not exist, is no serial port or is in use.
+    virtual bool open(int port) = 0;
+    // False when no port was open or closing failed.
+    virtual bool close() = 0;
+    virtual bool isOpen() const = 0;
+    // Asserted is key down. Does nothing while no port is open.
+    virtual void setDtr(bool asserted) = 0;
+};
+
+}  // namespace keybook

@@ -1,0 +1,261 @@
+// The keying commands of the main window on a recording port and the fake keying clock:
+// what a user sees (layout, mode, messages) and what the port keys.
+#include <gtest/gtest.h>
+
+#include "logbook/cp1252.h"
+#include "support/harness.h"
+
+namespace keybook::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr Control kMessageArea[] = {
+    Control::txtF1F8, Control::txtF9,  Control::txtF1,  Control::txtF2,  Control::txtF3,
+    Control::txtF4,   Control::txtF5,  Control::txtF6,  Control::txtF7,  Control::txtF8,
+    Control::txtF10,  Control::lblF1,  Control::lblF2,  Control::lblF3,  Control::lblF4,
+    Control::lblF5,   Control::lblF6,  Control::lblF7,  Control::lblF8,  Control::lblF10};
+
+struct Keying : testing::Test {
+    Harness h;
+    Keying() {
+        h.seedRegistered();
+        h.load();
+    }
+    void expectMessageArea(bool shown) {
+        for (Control c : kMessageArea) EXPECT_EQ(h.window->isVisible(c), shown) << controlName(c);
+    }
+    // What the port keyed, as the elements of a plan, timed in units of `unit`.
+    std::vector<KeyElement> keyed(std::chrono::nanoseconds unit = 1'200'000'000ns / 13) {
+        EXPECT_TRUE(h.keybook->keyer().waitUntilIdle(10s));
+        return recordedElements(h.serial.levels(), unit, h.keyingClock.now());
+    }
+};
+
+TEST_F(Keying, SetPortOpensTheLineSwitchesToCwAndShowsTheMessages) {
+    for (int port : {1, 2}) {
+        h.window->setListIndex(Control::cboMode, 2);
+        h.keybook->menuClicked(port == 1 ? Menu::cmmPort1 : Menu::cmmPort2);
+        EXPECT_EQ(h.serial.openPort(), port);
+        EXPECT_FALSE(h.serial.dtr());
+        EXPECT_EQ(h.window->text(Control::cboMode), "CW");
+        expectMessageArea(true);
+
+        h.keybook->menuClicked(Menu::mnudisablePort);
+        EXPECT_EQ(h.serial.openPort(), 0);
+        EXPECT_EQ(h.window->text(Control::cboMode), "PHN");
+        expectMessageArea(false);
+    }
+    EXPECT_TRUE(h.dialogs.shown().empty());
+}
+
+TEST_F(Keying, SetPortOnAnOpenPortMovesToTheNewOne) {
+    h.keybook->menuClicked(Menu::cmmPort2);
+    h.keybook->menuClicked(Menu::cmmPort1);
+    EXPECT_EQ(h.serial.openPort(), 1);
+    expectMessageArea(true);
+}
+
+TEST_F(Keying, APortThatCannotBeOpenedChangesNothing) {
+    h.serial.existingPorts = {};
+    const std::pair<Menu, const char*> cases[] = {
+        {Menu::cmmPort1, "No Serial Port found or this port bad"},
+        {Menu::cmmPort2, "No Serial Port2 found or this port bad"}};
+    for (auto [item, message] : cases) {
+        h.dialogs.clear();
+        h.keybook->menuClicked(item);
+        ASSERT_EQ(h.dialogs.texts(), std::vector<std::string>{message});
+        EXPECT_EQ(h.window->text(Control::cboMode), "PHN");
+        expectMessageArea(false);
+    }
+}
+
+TEST_F(Keying, DisablePortWithNoPortOpenSaysSo) {
+    h.window->setListIndex(Control::cboMode, 1);
+    h.keybook->menuClicked(Menu::mnudisablePort);
+    EXPECT_EQ(h.dialogs.texts(), std::vector<std::string>{"NO PORT OPEN"});
+    EXPECT_EQ(h.window->text(Control::cboMode), "CW");
+}
+
+TEST_F(Keying, StartUpCalibratesToThirteenWordsPerMinute) {
+    const KeyerSpeed& s = h.keybook->keyerSpeed();
+    EXPECT_EQ(s.Timing_Adjust, s.speed);
+    EXPECT_EQ(s.speed, 4500);  // the fake clock stands still: the loop seems instant
+    EXPECT_EQ(s.swpm, 13);
+    EXPECT_EQ(s.TimeTick, 346);
+    EXPECT_EQ(h.keybook->stopsend(), 0);
+
+    h.keybook->menuClicked(Menu::cmmPort1);
+    h.window->setText(Control::txtF1, "E");
+    h.keybook->Form_KeyUp(key::kF1, 0);
+    EXPECT_EQ(keyed(), plannedElements("E"));  // 5 units of 1.2 s / 13
+}
+
+TEST_F(Keying, SpeedMenuSetsTheSpeedTheLineIsKeyedAt) {
+    struct Step {
+        Menu item;
+        int16_t swpm, timeTick;
+    };
+    const Step steps[] = {{Menu::mnu25wpm, 25, 180}, {Menu::mnuCWincrease, 31, 145},
+                          {Menu::mnu10wpm, 10, 450}, {Menu::mnuCWdecrease, 8, 562},
+                          {Menu::mnu22wpm, 22, 205}};
+    h.keybook->menuClicked(Menu::cmmPort1);
+    h.window->setText(Control::txtF2, "T");
+    for (const Step& step : steps) {
+        h.keybook->menuClicked(step.item);
+        EXPECT_EQ(h.keybook->keyerSpeed().swpm, step.swpm);
+        EXPECT_EQ(h.keybook->keyerSpeed().TimeTick, step.timeTick);
+    }
+    h.keybook->Form_KeyUp(key::kF1 + 1, 0);
+    EXPECT_EQ(keyed(1'200'000'000ns / 22), plannedElements("T"));
+}
+
+// Each way of sending, and the box whose text it keys.
+struct SendCase {
+    const char* name;
+    std::optional<int> key;
+    std::optional<Menu> item;
+    Control source;
+    friend void PrintTo(const SendCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class Sending : public Keying, public testing::WithParamInterface<SendCase> {};
+
+TEST_P(Sending, KeysACopyOfTheBoxText) {
+    h.keybook->menuClicked(Menu::cmmPort1);
+    h.window->setText(GetParam().source, "cq de n0call");
+    if (GetParam().key) h.keybook->Form_KeyUp(*GetParam().key, 0);
+    if (GetParam().item) h.keybook->menuClicked(*GetParam().item);
+    EXPECT_EQ(keyed(), plannedElements("CQ DE N0CALL"));
+    EXPECT_EQ(h.window->text(GetParam().source), "cq de n0call");
+    EXPECT_FALSE(h.serial.dtr());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, Sending,
+    testing::Values(SendCase{"F1", key::kF1, {}, Control::txtF1},
+                    SendCase{"F8", key::kF1 + 7, {}, Control::txtF8},
+                    SendCase{"F9", key::kF9, {}, Control::txtCallsign},
+                    SendCase{"F10", key::kF10, {}, Control::txtF10},
+                    SendCase{"SndF3", {}, Menu::mnuSndF3, Control::txtF3},
+                    SendCase{"SndF9", {}, Menu::mnuSndF9, Control::txtCallsign},
+                    SendCase{"SndF10", {}, Menu::mnuSndF10, Control::txtF10}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Keying, F11AndF12KeyNothing) {
+    h.keybook->menuClicked(Menu::cmmPort1);
+    h.keybook->Form_KeyUp(key::kF12 - 1, 0);
+    h.keybook->Form_KeyUp(key::kF12, 0);
+    EXPECT_TRUE(keyed().empty());
+}
+
+TEST_F(Keying, AFunctionKeyWithNoPortOpenShowsANoticeInTheStatusArea) {
+    h.keybook->Form_KeyUp(key::kEscape, 0);
+    h.keybook->Form_KeyUp(key::kF1, 0);
+    h.keybook->menuClicked(Menu::mnuSndF2);
+    EXPECT_TRUE(keyed().empty());
+    EXPECT_EQ(h.window->statusTexts.size(), 2u);
+    EXPECT_TRUE(h.dialogs.shown().empty());
+    EXPECT_EQ(h.keybook->stopsend(), 0);
+}
+
+TEST_F(Keying, EscapeWhileIdleIsClearedByTheNextFunctionKey) {
+    h.keybook->menuClicked(Menu::cmmPort1);
+    h.keybook->Form_KeyUp(key::kEscape, 0);
+    EXPECT_EQ(h.keybook->stopsend(), 1);
+    h.window->setText(Control::txtF4, "UR CALL?");
+    h.keybook->Form_KeyUp(key::kF1 + 3, 0);
+    EXPECT_EQ(h.keybook->stopsend(), 0);
+    EXPECT_EQ(keyed(), plannedElements("UR CALL?"));
+}
+
+TEST_F(Keying, EscapeDuringAMessageLeavesTheBoxAsItWas) {
+    h.keybook->menuClicked(Menu::cmmPort1);
+    h.window->setText(Control::txtF1, "CQ CQ");
+    int switches = 0;
+    h.serial.onDtr = [&](const FakeSerialLine::Level&) {
+        if (switches++ == 9) h.keybook->keyer().stop();  // inside the Q
+    };
+    h.keybook->Form_KeyUp(key::kF1, 0);
+    EXPECT_EQ(keyed(), plannedElements("CQ"));
+    EXPECT_EQ(h.window->text(Control::txtF1), "CQ CQ");
+}
+
+TEST_F(Keying, ExitClosesThePort) {
+    h.keybook->menuClicked(Menu::cmmPort1);
+    h.dialogs.answerYes();
+    h.keybook->menuClicked(Menu::mnuExit);
+    EXPECT_EQ(h.serial.openPort(), 0);
+    EXPECT_EQ(h.app.endRequests, 1);
+}
+
+TEST_F(Keying, ADoubleQuoteCannotBeTypedIntoAMessage) {
+    h.window->setText(Control::txtF5, "");
+    h.type(Control::txtF5, "UR \"NR\"?");
+    EXPECT_EQ(h.window->text(Control::txtF5), "UR NR?");
+}
+
+// The CW/IN menu and the file of messages.
+struct CwMemories : Keying {
+    static constexpr const char* kStored =
+        R"("DE N0CALL K","599","NAME IS JOE","UR CALL?","UR NR?","UR NAME?","GL CUL 73 K","DE N0CALL K","")"
+        "\r\n";
+    void enter(Menu item, const char* text, bool save) {
+        h.dialogs.answerInput(text);
+        save ? h.dialogs.answerYes() : h.dialogs.answerNo();
+        h.keybook->menuClicked(item);
+    }
+};
+
+TEST_F(CwMemories, EnteringAMessageAsksAndSavesAllNineOnOneLine) {
+    h.window->setText(Control::txtF2, "599");
+    enter(Menu::mnuF10input, "tu, 73", true);
+    ASSERT_EQ(h.dialogs.shown().size(), 2u);
+    EXPECT_EQ(h.dialogs.shown()[0].text, "Type info for F10 Buffer:");
+    EXPECT_EQ(h.dialogs.shown()[0].title, "F10 CW Buffer");
+    EXPECT_EQ(h.dialogs.shown()[1].text, "Do you wish to save this message?");
+    EXPECT_EQ(h.dialogs.shown()[1].title, "Save CW Message");
+    EXPECT_EQ(h.dialogs.shown()[1].icon, Icon::Question);
+    EXPECT_EQ(h.folder.read("CWBuffRecord.txt"),
+              R"("DE N0CALL K","599","NAME IS JOE","UR CALL?","UR NR?","UR NAME?","GL CUL 73 K","DE N0CALL K","tu, 73")"
+              "\r\n");
+
+    h.reload();
+    EXPECT_EQ(h.window->text(Control::txtF10), "tu, 73");
+    EXPECT_EQ(h.window->text(Control::txtF1), "DE N0CALL K");
+}
+
+TEST_F(CwMemories, NoKeepsTheFileUntilALaterYesSavesBoth) {
+    h.folder.write("CWBuffRecord.txt", kStored);
+    enter(Menu::mnuF3, "NAME IS ANN", false);
+    EXPECT_EQ(h.window->text(Control::txtF3), "NAME IS ANN");
+    EXPECT_EQ(h.folder.read("CWBuffRecord.txt"), kStored);
+
+    enter(Menu::mnuF7, "73", true);
+    h.reload();
+    EXPECT_EQ(h.window->text(Control::txtF3), "NAME IS ANN");
+    EXPECT_EQ(h.window->text(Control::txtF7), "73");
+}
+
+TEST_F(CwMemories, EmptyInputOrCancelKeepsTheOldText) {
+    for (std::optional<std::string> answer : {std::optional<std::string>(""),
+                                              std::optional<std::string>()}) {
+        h.dialogs.clear();
+        h.dialogs.answerInput(answer);
+        h.keybook->menuClicked(Menu::mnuF1);
+        EXPECT_EQ(h.dialogs.texts().back(), "You did not type anything or pressed cancel.");
+        EXPECT_EQ(h.window->text(Control::txtF1), "DE N0CALL K");
+    }
+    EXPECT_FALSE(h.folder.exists("CWBuffRecord.txt"));
+}
+
+TEST_F(CwMemories, ADoubleQuoteInTheInputIsDropped) {
+    enter(Menu::mnuF4, "UR \"CALL\"?", true);
+    EXPECT_EQ(h.window->text(Control::txtF4), "UR CALL?");
+    h.reload();
+    EXPECT_EQ(h.window->text(Control::txtF4), "UR CALL?");
+    EXPECT_EQ(h.window->text(Control::txtF5), "UR NR?");
+}
+
+}  // namespace
+}  // namespace keybook::test

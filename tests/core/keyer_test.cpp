@@ -1,0 +1,148 @@
+// The keying thread on a recording line. The fake clock's sleep returns at once, so a
+// message plays in microseconds with exact times; keys are "pressed" from inside the line
+// at a chosen switch, which is where the operator's key would land during a character.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "keyer/keyer.h"
+#include "support/fakes.h"
+
+namespace keybook::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr std::chrono::nanoseconds kUnit = 1ms;
+
+struct KeyerRig {
+    FakeKeyingClock clock;
+    FakeSerialLine line{clock};
+    std::unique_ptr<Keyer> keyer = std::make_unique<Keyer>(line, clock);
+
+    KeyerRig() {
+        keyer->setUnit(kUnit);
+        keyer->openPort(1);
+    }
+    std::vector<KeyElement> keyed() {
+        EXPECT_TRUE(keyer->waitUntilIdle(10s));
+        return recordedElements(line.levels(), kUnit, clock.now());
+    }
+};
+
+TEST(Keyer, KeysThePlanAndReleasesTheLine) {
+    KeyerRig rig;
+    rig.keyer->send("test e");
+    EXPECT_EQ(rig.keyed(), plannedElements("TEST E"));
+    EXPECT_FALSE(rig.line.dtr());
+    EXPECT_EQ(rig.keyer->stopsend(), 0);
+}
+
+TEST(Keyer, CharactersOutsideTheTableKeyNothing) {
+    KeyerRig rig;
+    rig.keyer->send("!=\"");
+    EXPECT_TRUE(rig.keyed().empty());
+}
+
+// What happens when keys arrive during a message: at the n-th switch of the line (counted
+// from 0) the operator sends a text or presses Escape.
+struct KeyDuring {
+    const char* name;
+    const char* message;
+    std::multimap<int, std::string> keys;  // "" is Escape
+    const char* keyedAs;                   // the text whose plan the line shows
+    friend void PrintTo(const KeyDuring& c, std::ostream* os) { *os << c.name; }
+};
+
+class KeysDuringAMessage : public testing::TestWithParam<KeyDuring> {};
+
+TEST_P(KeysDuringAMessage, KeepTheOrderOfSending) {
+    KeyerRig rig;
+    int switches = 0;
+    rig.line.onDtr = [&](const FakeSerialLine::Level&) {
+        auto [from, to] = GetParam().keys.equal_range(switches++);
+        for (auto it = from; it != to; ++it) {
+            if (it->second.empty())
+                rig.keyer->stop();
+            else
+                rig.keyer->send(it->second);
+        }
+    };
+    rig.keyer->send(GetParam().message);
+    EXPECT_EQ(rig.keyed(), plannedElements(GetParam().keyedAs));
+    EXPECT_FALSE(rig.line.dtr());
+}
+
+// C is 8 switches, M 4, E 2.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, KeysDuringAMessage,
+    testing::Values(
+        KeyDuring{"EscapeInTheSecondLetterFinishesIt", "CQ CQ", {{9, ""}}, "CQ"},
+        KeyDuring{"EscapeInTheLastElementOfALetter", "CQ CQ", {{7, ""}}, "C"},
+        KeyDuring{"NestedSendGoesFirstThenTheMessageGoesOn", "MM", {{0, "E"}}, "MEM"},
+        KeyDuring{"TwoNestedSendsInnermostFirst", "MM", {{0, "E"}, {4, "T"}}, "METM"},
+        KeyDuring{"EscapeInANestedSendStopsBoth", "MMM", {{0, "EE"}, {4, ""}}, "ME"},
+        KeyDuring{"SendAfterEscapeInOneCharacterClearsTheStop", "MM", {{1, ""}, {2, "E"}},
+                  "MEM"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Keyer, StopWhileIdleIsClearedByTheNextSend) {
+    KeyerRig rig;
+    rig.keyer->stop();
+    EXPECT_EQ(rig.keyer->stopsend(), 1);
+    rig.keyer->send("TEST");
+    EXPECT_EQ(rig.keyer->stopsend(), 0);
+    EXPECT_EQ(rig.keyed(), plannedElements("TEST"));
+}
+
+TEST(Keyer, ASpeedChangeAppliesFromTheNextCharacter) {
+    KeyerRig rig;
+    rig.line.onDtr = [&, first = true](const FakeSerialLine::Level&) mutable {
+        if (first) rig.keyer->setUnit(2 * kUnit);
+        first = false;
+    };
+    rig.keyer->send("EE");
+    ASSERT_TRUE(rig.keyer->waitUntilIdle(10s));
+    const auto levels = rig.line.levels();
+    ASSERT_EQ(levels.size(), 4u);
+    EXPECT_EQ(levels[2].time - levels[0].time, 5 * kUnit);
+    EXPECT_EQ(rig.clock.now() - levels[2].time, 10 * kUnit);
+}
+
+// On the steady clock with long units, so the message is still going when the port closes.
+struct SlowRig {
+    SteadyKeyingClock clock;
+    FakeSerialLine line{clock};
+    std::unique_ptr<Keyer> keyer = std::make_unique<Keyer>(line, clock);
+
+    SlowRig() {
+        keyer->setUnit(50ms);
+        keyer->openPort(1);
+        keyer->send("TTTTTTTTTT");
+        while (line.levels().empty()) std::this_thread::sleep_for(1ms);
+    }
+};
+
+TEST(Keyer, ClosingThePortCutsTheMessageAndReleasesTheLine) {
+    SlowRig rig;
+    EXPECT_TRUE(rig.keyer->closePort());
+    EXPECT_TRUE(rig.keyer->waitUntilIdle(10s));
+    EXPECT_FALSE(rig.line.isOpen());
+    EXPECT_FALSE(rig.line.dtr());
+    EXPECT_LT(rig.line.levels().size(), plannedElements("TTTTTTTTTT").size());
+    EXPECT_FALSE(rig.keyer->closePort());  // nothing left to close
+}
+
+TEST(Keyer, EndingTheKeyerReleasesTheLineAndClosesThePort) {
+    SlowRig rig;
+    rig.keyer.reset();
+    EXPECT_FALSE(rig.line.isOpen());
+    EXPECT_FALSE(rig.line.dtr());
+}
+
+}  // namespace
+}  // namespace keybook::test
