@@ -107,7 +107,9 @@ void Keybook::BufferRecord() {
     try {
         files_.writeLines(files::kCwMessages, {formatQuotedLine(messages)});
     } catch (const KeybookError& e) {
-        dialogs_.notice(e.description(), Icon::Critical);
+        dialogs_.notice("The CW messages could not be saved (" + e.description() +
+                            "); CWBuffRecord.txt was left as it was.",
+                        Icon::Critical);
     }
 }
 

@@ -125,6 +125,17 @@ TEST_F(FullDisk, ExportsLeaveNoFile) {
     }));
 }
 
+TEST_F(FullDisk, CwMessageSaveLeavesTheOldFile) {
+    h.folder.write("CWBuffRecord.txt", R"("a","b","c","d","e","f","g","h","j")" "\r\n");
+    before["CWBuffRecord.txt"] = h.folder.read("CWBuffRecord.txt");
+    EXPECT_TRUE(underFileSizeLimit([&] {
+        h.dialogs.answerInput(std::string(80, 'X'));
+        h.dialogs.answerYes();
+        h.keybook->menuClicked(Menu::mnuF1);
+        return shown(h, "The CW messages could not be saved (Disk full)") && filesUnchanged();
+    }));
+}
+
 TEST_F(FullDisk, RegistrationKeepsTheOldRecord) {
     EXPECT_TRUE(underFileSizeLimit([&] {
         h.keybook->menuClicked(Menu::mnuShowLogin);
