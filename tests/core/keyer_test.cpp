@@ -28,6 +28,12 @@ struct KeyerRig {
         keyer->setUnit(kUnit);
         keyer->openPort(1);
     }
+    // The keyer releases the line as it goes; a test's hook must not hear that, since what
+    // it captured is gone by then.
+    ~KeyerRig() {
+        line.onDtr = nullptr;
+        keyer.reset();
+    }
     std::vector<KeyElement> keyed() {
         EXPECT_TRUE(keyer->waitUntilIdle(10s));
         return recordedElements(line.levels(), kUnit, clock.now());

@@ -58,6 +58,12 @@ std::string registrationLine(const std::string& call = "N0CALL", const std::stri
 class Harness {
 public:
     Harness();
+    // The Keybook's keyer releases the line when it goes; a test's DTR hook must not hear
+    // that, since what it captured is gone by then.
+    ~Harness() {
+        serial.onDtr = nullptr;
+        keybook.reset();
+    }
 
     // Writes the chapter table, a registration and "NoGreeting.txt" holding "NO".
     void seedRegistered();
