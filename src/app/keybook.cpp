@@ -82,7 +82,6 @@ void Keybook::Form_Load() {
     if (!files_.exists(files::kChapterTable)) {
         dialogs_.notice(kChapterTableMissing);
         app_.endProgram();
-        ended_ = true;
         return;
     }
     try {
@@ -91,7 +90,6 @@ void Keybook::Form_Load() {
         win_.beep();
         dialogs_.notice(e.description(), Icon::Critical);
         app_.endProgram();
-        ended_ = true;
         return;
     }
 

@@ -195,7 +195,6 @@ private:
     bool checkingChapter_ = false;
     QsoRecord record_;
     int recordCount_ = 0;
-    bool ended_ = false;
 };
 
 }  // namespace keybook
