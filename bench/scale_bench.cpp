@@ -71,6 +71,9 @@ int main() {
     seed(h);
     std::printf("log %d contacts, history %d stations\n", kLogRecords, kHistoryStations);
     for (int i = 0; i < 8; ++i) h.dialogs.answerNo();
+    // What a child holds before it does anything (inherited from this harness): the floor
+    // of the peak-memory column.
+    measure("nothing (baseline)", h, false, [] {});
     measure("start-up (Form_Load)", h, false, [&] { h.load(); });
     measure("call-sign check (history hit)", h, true, [&] {
         h.window->setText(Control::txtCallsign, "VE3ZZZ");

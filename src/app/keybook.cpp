@@ -174,10 +174,10 @@ void Keybook::loadChaptersWorked() {
 
 void Keybook::fillRecentLogAtStartUp() {
     try {
-        std::vector<QsoRecord> log = readLog(files_);
-        recordCount_ = static_cast<int>(log.size());
-        if (!log.empty()) record_ = log.back();
-        win_.setText(Control::txtRecentLog, recentLogText(log, true));
+        const LogTail tail = readLogTail(files_);
+        recordCount_ = static_cast<int>(tail.count);
+        if (!tail.last.empty()) record_ = tail.last.back();
+        win_.setText(Control::txtRecentLog, recentLogText(tail.last, true));
     } catch (const KeybookError&) {
         win_.setText(Control::txtRecentLog, "");
     }

@@ -146,10 +146,10 @@ void Keybook::countLoggedContact() {
 void Keybook::DisplayLog() {
     win_.setVisible(Control::txtPrevCon, false);
     win_.setVisible(Control::txtRecentLog, true);
-    std::vector<QsoRecord> log = readLog(files_);
-    recordCount_ = static_cast<int>(log.size());
-    win_.setText(Control::txtRecentLog, recentLogText(log, false));
-    if (!log.empty()) record_ = log.back();
+    const LogTail tail = readLogTail(files_);
+    recordCount_ = static_cast<int>(tail.count);
+    win_.setText(Control::txtRecentLog, recentLogText(tail.last, false));
+    if (!tail.last.empty()) record_ = tail.last.back();
 }
 
 void Keybook::ClearInput() {
@@ -179,10 +179,11 @@ void Keybook::SetCounters() {
     counters_.dchptot = static_cast<int16_t>(std::min(win_.listCount(Control::lstDigChapsWrk), 32767));
     bool overflow = false;
     try {
-        for (const QsoRecord& r : readLog(files_)) {
-            if (r.comment == kCommentDupe) continue;
-            overflow |= countContact(counters_, r.band, r.mode) > 0;
-        }
+        scanLog(files_, 10, [&](const std::vector<std::string_view>& f, std::string_view) {
+            if (f[9] != kCommentDupe)
+                overflow |= countContact(counters_, f[5].substr(0, 3), f[6].substr(0, 3)) > 0;
+            return true;
+        });
     } catch (const KeybookError& e) {
         dialogs_.notice(failureMessage(kCheckFailureHead, e, kRecountOperation));
     }

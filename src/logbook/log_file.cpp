@@ -1,5 +1,7 @@
 #include "logbook/log_file.h"
 
+#include <algorithm>
+
 #include "logbook/data_files.h"
 #include "logbook/quoted_line.h"
 
@@ -7,11 +9,29 @@ namespace keybook {
 
 std::vector<QsoRecord> readLog(const DataFolder& files) {
     std::vector<QsoRecord> records;
-    for (const std::string& line : files.readLines(files::kQsoLog)) {
-        if (line.find_first_not_of(" \t") == std::string::npos) continue;
+    const std::string text = files.readText(files::kQsoLog);
+    LineCursor lines(text);
+    for (std::string_view line; lines.next(line);) {
+        if (line.find_first_not_of(" \t") == std::string_view::npos) continue;
         records.push_back(QsoRecord::fromLine(line));
     }
     return records;
+}
+
+LogTail readLogTail(const DataFolder& files, std::size_t keep) {
+    LogTail tail;
+    const std::string text = files.readText(files::kQsoLog);
+    std::vector<std::string_view> ring(keep);
+    LineCursor lines(text);
+    for (std::string_view line; lines.next(line);) {
+        if (line.find_first_not_of(" \t") == std::string_view::npos) continue;
+        if (keep) ring[tail.count % keep] = line;
+        ++tail.count;
+    }
+    const std::size_t kept = std::min(tail.count, keep);
+    for (std::size_t i = tail.count - kept; i < tail.count; ++i)
+        tail.last.push_back(QsoRecord::fromLine(ring[i % keep]));
+    return tail;
 }
 
 void scanLog(const DataFolder& files, std::size_t fieldsNeeded, const LogVisitor& visit,

@@ -11,6 +11,9 @@
 
 namespace keybook {
 
+// The recent-log box shows the last nine records: the record count minus eight onward.
+inline constexpr std::size_t kRecentLogLines = 9;
+
 // Every record of "cvqsolog.txt", oldest first; blank lines are not records.
 // Throws FileError when the log cannot be read.
 std::vector<QsoRecord> readLog(const DataFolder&);
@@ -27,14 +30,19 @@ void scanLog(const DataFolder&, std::size_t fieldsNeeded, const LogVisitor& visi
 // Appends one record, on disk before it returns; throws FileError.
 void appendToLog(DataFolder&, const QsoRecord&);
 
-// The recent-log box shows the last nine records: the record count minus eight onward.
-inline constexpr std::size_t kRecentLogLines = 9;
-
 // The line after each logged contact, and the slightly different one start-up writes.
 std::string recentLogLine(const QsoRecord&);
 std::string startUpLogLine(const QsoRecord&);
 
 // The box's whole text (each line ended by CR LF) for the last records of a log.
 std::string recentLogText(const std::vector<QsoRecord>& log, bool startUpLayout);
+
+// The number of records in the log and its last `keep` records, without holding the rest:
+// what the recent-log box needs after every contact. Throws FileError.
+struct LogTail {
+    std::size_t count = 0;
+    std::vector<QsoRecord> last;
+};
+LogTail readLogTail(const DataFolder&, std::size_t keep = kRecentLogLines);
 
 }  // namespace keybook
