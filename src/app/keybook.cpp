@@ -100,7 +100,6 @@ void Keybook::Form_Load() {
         dialogs_.notice(failureMessage(kCheckFailureHead, e, "This error occurred creating the Log"),
                         Icon::Critical);
     }
-    warnOfTornLastLine();
     loadChaptersWorked();
 
     const CwMessages messages = readCwMessages(files_).value_or(defaultCwMessages(
@@ -113,23 +112,6 @@ void Keybook::Form_Load() {
 
     showCwMemories(false);
     if (registered) win_.setWindowVisible(true);
-}
-
-// A crash or a power cut while a line was being written can leave the log's last line
-// without its line end. It is kept (it may hold most of a contact) and the next append
-// starts a new line; the operator hears of it once, here.
-void Keybook::warnOfTornLastLine() {
-    std::string log;
-    try {
-        log = files_.readText(files::kQsoLog);
-    } catch (const KeybookError&) {
-        return;
-    }
-    if (log.empty() || log.back() == '\n') return;
-    dialogs_.notice("The last line of the log cvqsolog.txt is incomplete; Keybook was stopped "
-                    "while it was being written. The line is kept as it is and the next contact "
-                    "starts a new line. Please check that line when the contest is over.",
-                    Icon::Exclamation);
 }
 
 // The start-message switch is the one file start-up repairs by itself: a missing or
@@ -178,6 +160,15 @@ void Keybook::fillRecentLogAtStartUp() {
         recordCount_ = static_cast<int>(tail.count);
         if (!tail.last.empty()) record_ = tail.last.back();
         win_.setText(Control::txtRecentLog, recentLogText(tail.last, true));
+        // A crash or a power cut while a line was being written can leave the last line
+        // without its line end. It is kept (it may hold most of a contact) and the next
+        // append starts a new line; the operator hears of it once, here.
+        if (tail.tornLastLine)
+            dialogs_.notice("The last line of the log cvqsolog.txt is incomplete; Keybook was "
+                            "stopped while it was being written. The line is kept as it is and "
+                            "the next contact starts a new line. Please check that line when "
+                            "the contest is over.",
+                            Icon::Exclamation);
     } catch (const KeybookError&) {
         win_.setText(Control::txtRecentLog, "");
     }

@@ -148,7 +148,6 @@ private:
     void fillRecentLogAtStartUp();
     void showStartMessage(bool registered);
     void ensureNoGreeting();
-    void warnOfTornLastLine();
     void logContact();
     bool refuseIncompleteEntry();
     void appendChapterWorked();

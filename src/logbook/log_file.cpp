@@ -28,6 +28,7 @@ LogTail readLogTail(const DataFolder& files, std::size_t keep) {
         if (keep) ring[tail.count % keep] = line;
         ++tail.count;
     }
+    tail.tornLastLine = !text.empty() && text.back() != '\n';
     const std::size_t kept = std::min(tail.count, keep);
     for (std::size_t i = tail.count - kept; i < tail.count; ++i)
         tail.last.push_back(QsoRecord::fromLine(ring[i % keep]));

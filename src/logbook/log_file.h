@@ -42,6 +42,7 @@ std::string recentLogText(const std::vector<QsoRecord>& log, bool startUpLayout)
 struct LogTail {
     std::size_t count = 0;
     std::vector<QsoRecord> last;
+    bool tornLastLine = false;  // the file ends inside a line (a crash while it was written)
 };
 LogTail readLogTail(const DataFolder&, std::size_t keep = kRecentLogLines);
 
