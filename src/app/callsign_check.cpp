@@ -38,24 +38,22 @@ std::string previousContactLine(const QsoRecord& r) {
 }  // namespace
 
 void Keybook::txtCallsign_LostFocus() {
-    std::vector<std::string> reg;
+    std::vector<std::string> station;
     try {
-        reg = readRegistrationFields(files_);
+        station = readRegistrationFields(files_);
     } catch (const KeybookError&) {
     }
-    if (reg.empty()) {
+    if (station.empty()) {
         if (!win_.text(Control::txtCallsign).empty())
             dialogs_.notice(kUnreadableRegistration, Icon::Exclamation);
         return;
     }
-    reg.resize(reg::kFieldCount);
-    HomeChap_ = reg[reg::kChapter];
-    uHr_ = static_cast<int16_t>(parseUtcOffset(reg[reg::kUtcOffset]).value_or(0));
-    emailadr_ = reg[reg::kEmail];
+    station.resize(reg::kFieldCount);
+    takeRegistration(station);
 
     const std::string call = win_.text(Control::txtCallsign);
     if (call.empty()) return;
-    if (foldZeros(call) == foldZeros(reg[reg::kCall])) {
+    if (foldZeros(call) == foldZeros(station[reg::kCall])) {
         dialogs_.notice("W A K E   U P!  Y O U  C A N 'T  W O R K  Y O U R S E L F!",
                         Icon::Exclamation, "Invalid");
         for (Control c : {Control::txtCallsign, Control::txtYears, Control::txtRptRcv})

@@ -2,6 +2,7 @@
 // box, applies the special numbers, refuses a number the table does not know, announces a
 // chapter new in the current mode, and sets the flags the Insert path tests.
 
+#include "app/chapter_sets.h"
 #include "app/failure_message.h"
 #include "app/keybook.h"
 #include "logbook/data_files.h"
@@ -18,12 +19,6 @@ constexpr long kEndMark = 999;
 
 KeybookError typeMismatch() { return {error_number::kTypeMismatch, "Type mismatch"}; }
 
-std::string_view worksheetFor(const std::string& mode) {
-    if (mode == "PHN") return files::kChaptersPhone;
-    if (mode == "CW") return files::kChaptersCw;
-    if (mode == "DIG") return files::kChaptersDigital;
-    return {};
-}
 
 }  // namespace
 
@@ -101,8 +96,9 @@ bool Keybook::checkChapterInTable() {
 
 void Keybook::announceIfNewChapter() {
     const std::string chapter = win_.text(Control::txtChapter);
-    const std::string_view file = worksheetFor(win_.text(Control::cboMode));
-    if (file.empty() || chapter.empty()) return;
+    const ChapterSet* set = chapterSetOf(win_.text(Control::cboMode));
+    if (!set || chapter.empty()) return;
+    const std::string_view file = set->file;
     try {
         if (chapterWorked(files_.readLines(file), chapter)) return;
     } catch (const KeybookError& e) {

@@ -72,18 +72,15 @@ void Keybook::mnuToFile_Click() {
     // The station data heads every page; without it there is no report to write, and
     // saying so before the recount leaves every file as it was.
     try {
-        readExportInput(files_);
+        readStationForReport(files_);
     } catch (const ExportRefused& e) {
         dialogs_.notice(e.what(), Icon::Exclamation);
         return;
-    } catch (const KeybookError&) {
     }
     if (!recount(false)) return;
     try {
         const ExportInput in = readExportInput(files_);
-        HomeChap_ = in.registration[reg::kChapter];
-        uHr_ = static_cast<int16_t>(parseUtcOffset(in.registration[reg::kUtcOffset]).value_or(0));
-        emailadr_ = in.registration[reg::kEmail];
+        takeRegistration(in.registration);
         const ExportOutcome out = writeSubmissionFile(files_, in);
         dialogs_.notice("Your RAROV Results for " + in.registration[reg::kYear] +
                         " has been printed to File " + out.fileName);

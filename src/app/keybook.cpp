@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/chapter_sets.h"
 #include "app/failure_message.h"
 #include "app/registration.h"
 #include "app/start_message.h"
@@ -23,9 +24,6 @@ constexpr std::string_view kChapterTableMissing =
     "the CVChapters.txt file to  the same folder that has\r\n"
     "Keybook.";
 
-std::string fieldOr(const std::vector<std::string>& fields, int index) {
-    return index < static_cast<int>(fields.size()) ? fields[index] : std::string{};
-}
 
 }  // namespace
 
@@ -45,7 +43,7 @@ void Keybook::Form_Load() {
     Prompt_ = "OFF";
 
     const bool registered = files_.exists(files::kLogOn);
-    std::vector<std::string> reg;
+    std::vector<std::string> station;
     if (!registered) {
         dialogs_.notice(greetingText(), Icon::None, "");
         dialogs_.notice(kSecondFirstRunMessage);
@@ -53,18 +51,17 @@ void Keybook::Form_Load() {
         registration_.showEmpty();
     } else {
         try {
-            reg = readRegistrationFields(files_);
+            station = readRegistrationFields(files_);
         } catch (const KeybookError&) {
             // An unreadable record starts like an empty one; Show Login says what is wrong.
         }
-        HomeChap_ = fieldOr(reg, reg::kChapter);
-        uHr_ = static_cast<int16_t>(parseUtcOffset(fieldOr(reg, reg::kUtcOffset)).value_or(0));
-        emailadr_ = fieldOr(reg, reg::kEmail);
+        takeRegistration(station);
     }
 
     win_.setCaption(kProgramCaption);
     win_.setText(Control::Label12,
-                 " " + fieldOr(reg, reg::kCall) + " - - " + fieldOr(reg, reg::kYear));
+                 " " + std::string(reg::field(station, reg::kCall)) + " - - " +
+                     std::string(reg::field(station, reg::kYear)));
     win_.setText(Control::txtTotOtrCts, std::to_string(uHr_));
     win_.setTimer(TimerId::Timer1, true, 1000);
     win_.setListIndex(Control::cboBand, kBand20);
@@ -103,7 +100,8 @@ void Keybook::Form_Load() {
     loadChaptersWorked();
 
     const CwMessages messages = readCwMessages(files_).value_or(defaultCwMessages(
-        fieldOr(reg, reg::kCall), fieldOr(reg, reg::kReport), fieldOr(reg, reg::kName)));
+        std::string(reg::field(station, reg::kCall)), std::string(reg::field(station, reg::kReport)),
+        std::string(reg::field(station, reg::kName))));
     for (int i = 0; i < kCwMemoryCount; ++i) win_.setText(kCwMemoryBoxes[i], messages[i]);
 
     SetCounters();
@@ -128,17 +126,7 @@ void Keybook::ensureNoGreeting() {
 }
 
 void Keybook::loadChaptersWorked() {
-    struct ModeSet {
-        std::string_view file;
-        Control list;
-        int16_t Counters::*total;
-    };
-    static constexpr ModeSet kSets[] = {
-        {files::kChaptersPhone, Control::lstChptrswrked, &Counters::chptot},
-        {files::kChaptersCw, Control::lstCWChapswrked, &Counters::ochptot},
-        {files::kChaptersDigital, Control::lstDigChapsWrk, &Counters::dchptot},
-    };
-    for (const ModeSet& set : kSets) {
+    for (const ChapterSet& set : kChapterSets) {
         std::vector<std::string> lines;
         try {
             lines = files_.readLines(set.file);
@@ -152,6 +140,14 @@ void Keybook::loadChaptersWorked() {
             if (counters_.*set.total < INT16_MAX) ++(counters_.*set.total);
         }
     }
+}
+
+// The registration values the window keeps: read at start-up and again wherever the record
+// is read, so a change made outside the program is taken up.
+void Keybook::takeRegistration(const std::vector<std::string>& fields) {
+    HomeChap_ = reg::field(fields, reg::kChapter);
+    uHr_ = static_cast<int16_t>(parseUtcOffset(reg::field(fields, reg::kUtcOffset)).value_or(0));
+    emailadr_ = reg::field(fields, reg::kEmail);
 }
 
 void Keybook::fillRecentLogAtStartUp() {

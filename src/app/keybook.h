@@ -145,6 +145,7 @@ public:
 
 private:
     void loadChaptersWorked();
+    void takeRegistration(const std::vector<std::string>& fields);
     void fillRecentLogAtStartUp();
     void showStartMessage(bool registered);
     void ensureNoGreeting();

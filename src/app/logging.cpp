@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "app/chapter_sets.h"
 #include "app/counter_grid.h"
 #include "app/failure_message.h"
 #include "app/keybook.h"
@@ -19,17 +20,6 @@ constexpr std::string_view kRecountOperation = "This error occurred reading the 
 constexpr Rgb kBlack{0, 0, 0};
 constexpr Rgb kYellow{255, 255, 0};
 
-struct ChapterSet {
-    std::string_view mode;
-    std::string_view file;
-    Control list;
-    int16_t Counters::*total;
-};
-constexpr ChapterSet kChapterSets[] = {
-    {"PHN", files::kChaptersPhone, Control::lstChptrswrked, &Counters::chptot},
-    {"CW", files::kChaptersCw, Control::lstCWChapswrked, &Counters::ochptot},
-    {"DIG", files::kChaptersDigital, Control::lstDigChapsWrk, &Counters::dchptot},
-};
 
 }  // namespace
 
@@ -120,10 +110,8 @@ void Keybook::logContact() {
 }
 
 void Keybook::appendChapterWorked() {
-    const std::string mode = win_.text(Control::cboMode);
-    auto set = std::find_if(std::begin(kChapterSets), std::end(kChapterSets),
-                            [&](const ChapterSet& s) { return s.mode == mode; });
-    if (set == std::end(kChapterSets) || N_ != 1) return;
+    const ChapterSet* set = chapterSetOf(win_.text(Control::cboMode));
+    if (!set || N_ != 1) return;
     try {
         files_.appendLine(set->file, formatQuotedLine(record_.chapter));
     } catch (const KeybookError& e) {

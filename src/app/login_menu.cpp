@@ -24,9 +24,7 @@ void Keybook::mnuShowLogin_Click() {
                         Icon::Exclamation);
     }
     fields.resize(reg::kFieldCount);
-    HomeChap_ = fields[reg::kChapter];
-    uHr_ = static_cast<int16_t>(parseUtcOffset(fields[reg::kUtcOffset]).value_or(0));
-    emailadr_ = fields[reg::kEmail];
+    takeRegistration(fields);
     if (readable && !fields[reg::kUtcOffset].empty()) fields[reg::kUtcOffset] = std::to_string(uHr_);
     registration_.show(fields);
 }

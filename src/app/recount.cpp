@@ -2,6 +2,7 @@
 // counter from the log alone. The log is checked against the chapter table before anything
 // is touched, so a bad chapter ends the program with every file as it was.
 
+#include "app/chapter_sets.h"
 #include "app/counter_grid.h"
 #include "app/failure_message.h"
 #include "app/keybook.h"
@@ -16,11 +17,6 @@ namespace keybook {
 namespace {
 
 constexpr std::string_view kRecountOperation = "This error occurred reading the Log to reset counters";
-
-struct ChapterSet {
-    std::string_view file;
-    Control list;
-};
 
 std::vector<std::string> quotedLines(const std::vector<std::string>& values) {
     std::vector<std::string> lines;
@@ -84,19 +80,15 @@ bool Keybook::recount(bool reportFailures) {
     const LogTotals totals = totalsFromLog(log);
     counters_ = totals.counters;
     N_ = 0;
-    const std::pair<const std::vector<std::string>*, ChapterSet> sets[] = {
-        {&totals.chaptersPhone, {files::kChaptersPhone, Control::lstChptrswrked}},
-        {&totals.chaptersCw, {files::kChaptersCw, Control::lstCWChapswrked}},
-        {&totals.chaptersDigital, {files::kChaptersDigital, Control::lstDigChapsWrk}},
-    };
-    for (const auto& [chapters, set] : sets) {
+    for (const ChapterSet& set : kChapterSets) {
+        const std::vector<std::string>& chapters = totals.*set.fromLog;
         try {
-            files_.writeLines(set.file, quotedLines(*chapters));
+            files_.writeLines(set.file, quotedLines(chapters));
         } catch (const KeybookError& e) {
             failed(e);
         }
         win_.clearList(set.list);
-        for (const std::string& c : *chapters) win_.addListItem(set.list, c);
+        for (const std::string& c : chapters) win_.addListItem(set.list, c);
     }
     try {
         files_.writeLines(files::kBonusCalls, quotedLines(totals.bonusCalls));

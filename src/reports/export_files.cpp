@@ -16,18 +16,24 @@ std::string fileStem(const ExportInput& in) {
 
 }  // namespace
 
-ExportInput readExportInput(const DataFolder& files) {
-    ExportInput in;
+std::vector<std::string> readStationForReport(const DataFolder& files) {
+    std::vector<std::string> station;
     try {
-        in.registration = readRegistrationFields(files);
+        station = readRegistrationFields(files);
     } catch (const FileError&) {
         throw ExportRefused("Your station data (LogOnFile.txt) cannot be read. Use LogIn, "
                             "Show Login to enter it, then try again.");
     }
-    if (in.registration.size() < static_cast<std::size_t>(reg::kFieldCount) ||
-        trimBlanks(in.registration[reg::kCall]).empty())
+    if (station.size() < static_cast<std::size_t>(reg::kFieldCount) ||
+        trimBlanks(station[reg::kCall]).empty())
         throw ExportRefused("Your station data (LogOnFile.txt) is incomplete. Use LogIn, "
                             "Show Login to complete it, then try again.");
+    return station;
+}
+
+ExportInput readExportInput(const DataFolder& files) {
+    ExportInput in;
+    in.registration = readStationForReport(files);
     in.log = readLog(files);
     in.totals = totalsFromLog(in.log);
     return in;

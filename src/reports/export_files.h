@@ -18,6 +18,10 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The registration record of a folder, whole. Throws ExportRefused when it is missing or
+// short, so nothing is written under a name made of empty fields.
+std::vector<std::string> readStationForReport(const DataFolder&);
+
 // The registration and the log of a folder. Throws ExportRefused when the registration is
 // missing or short, and FileError when a file cannot be read.
 ExportInput readExportInput(const DataFolder&);

@@ -9,8 +9,8 @@
 namespace keybook {
 namespace {
 
-std::string field(const std::vector<std::string>& reg, int i) {
-    return i < static_cast<int>(reg.size()) ? trimBlanks(reg[i]) : std::string{};
+std::string field(const std::vector<std::string>& station, int i) {
+    return trimBlanks(reg::field(station, i));
 }
 
 bool digitsAt(std::string_view s, std::size_t pos, std::size_t count, int& value) {
