@@ -2,16 +2,18 @@
 // line back (TIOCMGET) in a tight loop and timestamps every edge, then compares the edges
 // with the ideal schedule. Keybook's schedule is its Morse table (4 units of key-up after a
 // character, 12 after a word); cwdaemon, run beside it with --cwdaemon, is measured against
-// its own (3 after a character, 10 after a word). The reader runs on the second core; "busy" runs keep the first core
-// loaded by an ordinary thread.
+// its own (3 after a character, 10 after a word). The reader runs on the second core; "busy"
+// runs keep the first core loaded by an ordinary thread. Each line keys the message several
+// times, so that its 99th percentile is more than its largest error.
 //
-//   keybook_keying_bench [--device /dev/ttyS0] [--cwdaemon /usr/sbin/cwdaemon]
+//   keybook_keying_bench [--device /dev/ttyS0] [--cwdaemon /usr/sbin/cwdaemon] [--repeat 5]
 
 #include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <netinet/in.h>
@@ -114,37 +116,37 @@ public:
     }
     bool ok() const { return fd_ >= 0; }
 
-    // The reader runs at real-time priority on the second core, so other processes' work
-    // does not hide edges from it; it rests 70 us in every 470, so that it and the keying
-    // thread together stay below the kernel's real-time limit (95% of each second on a
-    // core), which would otherwise stop both for tens of milliseconds.
+    // The reader polls without rest on the second core, at the highest ordinary priority
+    // rather than a real-time one: a real-time thread that never sleeps is stopped by the
+    // kernel for 50 ms in every second, and resting now and then would hide edges from it.
     void start() {
         edges_.clear();
+        stalls_.clear();
+        edgeCount_ = 0;
         polls_ = 0;
         running_ = true;
         std::atomic<bool> ready{false};
         thread_ = std::thread([this, &ready] {
             pinTo(1);
-            sched_param param{};
-            param.sched_priority = 30;
-            pthread_setschedparam(pthread_self(), SCHED_FIFO, &param);
+            setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), -20);
             int bits = 0;
             ioctl(fd_, TIOCMGET, &bits);
             bool level = bits & TIOCM_DTR;
             ready = true;
-            auto restAt = Clock::now() + 400us;
+            auto last = Clock::now();
             while (running_) {
                 ioctl(fd_, TIOCMGET, &bits);
                 const auto now = Clock::now();
                 ++polls_;
+                // A thread that never sleeps missing the processor this long means the
+                // machine itself stalled (in a virtual machine, the host took the processor).
+                if (now - last > 1ms) stalls_.push_back(now - last);
+                last = now;
                 const bool down = bits & TIOCM_DTR;
                 if (down != level) {
                     edges_.push_back({now, down});
+                    ++edgeCount_;
                     level = down;
-                }
-                if (now > restAt) {
-                    std::this_thread::sleep_for(70us);
-                    restAt = Clock::now() + 400us;
                 }
             }
         });
@@ -155,8 +157,9 @@ public:
         running_ = false;
         if (thread_.joinable()) thread_.join();
     }
-    size_t edgesSeen() const { return edges_.size(); }  // only read after stop, or as a hint
-    const std::vector<Edge>& edges() const { return edges_; }
+    std::size_t edgesSoFar() const { return edgeCount_; }
+    const std::vector<Edge>& edges() const { return edges_; }  // after stop
+    const std::vector<Clock::duration>& stalls() const { return stalls_; }  // after stop
     long polls() const { return polls_; }
 
 private:
@@ -164,6 +167,8 @@ private:
     std::atomic<bool> running_{false};
     std::thread thread_;
     std::vector<Edge> edges_;
+    std::vector<Clock::duration> stalls_;
+    std::atomic<std::size_t> edgeCount_{0};
     std::atomic<long> polls_{0};
 };
 
@@ -187,67 +192,124 @@ double percentile(std::vector<double> v, double p) {
     return v[i];
 }
 
-void report(const char* who, int wpm, bool busy, const Schedule& ideal,
-            const std::vector<Edge>& edges, double pollUs) {
-    std::vector<Edge> seen = edges;
-    // Drop anything before the first key-down (a release right after an open).
-    while (!seen.empty() && !seen.front().down) seen.erase(seen.begin());
-    const size_t n = std::min(seen.size(), ideal.units.size());
-    if (std::getenv("KEYBOOK_BENCH_DUMP")) {
-        std::printf("%s intervals in units:", who);
-        for (size_t i = 1; i < seen.size(); ++i)
-            std::printf(" %.2f", std::chrono::duration<double>(seen[i].time - seen[i - 1].time).count() * wpm / 1.2);
-        std::printf("\n");
-    }
-    std::printf("%-9s %3d wpm %-5s edges %3zu/%-3zu", who, wpm, busy ? "busy" : "idle",
-                seen.size(), ideal.units.size());
-    if (n < 2) {
-        std::printf("  too few edges\n");
-        return;
-    }
-    const auto t0 = seen[0].time;
-    // Least-squares unit over all edges.
-    double sx = 0, sy = 0, sxx = 0, sxy = 0;
-    for (size_t i = 0; i < n; ++i) {
-        const double x = ideal.units[i];
-        const double y = std::chrono::duration<double, std::micro>(seen[i].time - t0).count();
-        sx += x, sy += y, sxx += x * x, sxy += x * y;
-    }
-    const double measuredUnit = (n * sxy - sx * sy) / (n * sxx - sx * sx);
+double micros(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
+
+// Edges from the first key-down on (a release right after an open is not keying).
+std::vector<Edge> fromFirstKeyDown(const std::vector<Edge>& edges) {
+    auto first = std::find_if(edges.begin(), edges.end(), [](const Edge& e) { return e.down; });
+    return {first, edges.end()};
+}
+
+// Each edge's signed error in microseconds against the ideal schedule at the nominal unit.
+// The schedule is placed where it fits best (its median offset): where the keyer's first
+// deadline lay cannot be seen from outside, and one late first edge should count as one
+// late edge, not shift every later one.
+std::vector<double> scheduleErrors(const std::vector<Clock::time_point>& times, const Schedule& ideal,
+                                   double unit) {
+    const size_t n = std::min(times.size(), ideal.units.size());
+    std::vector<double> offsets;
+    for (size_t i = 0; i < n; ++i) offsets.push_back(micros(times[i] - times[0]) - ideal.units[i] * unit);
+    if (offsets.empty()) return offsets;
+    std::vector<double> sorted = offsets;
+    std::nth_element(sorted.begin(), sorted.begin() + sorted.size() / 2, sorted.end());
+    const double anchor = sorted[sorted.size() / 2];
+    for (double& o : offsets) o -= anchor;
+    return offsets;
+}
+
+std::vector<Clock::time_point> timesOf(const std::vector<Edge>& edges) {
+    std::vector<Clock::time_point> t;
+    for (const Edge& e : edges) t.push_back(e.time);
+    return t;
+}
+
+// One configuration's figures, pooled over its repetitions. Returns every edge's error in
+// microseconds, repetition after repetition.
+std::vector<double> report(const char* who, int wpm, bool busy, const Schedule& ideal,
+                           const std::vector<std::vector<Edge>>& repetitions) {
     const double nominalUnit = 1.2e6 / wpm;
-    std::vector<double> errors;
-    for (size_t i = 0; i < n; ++i) {
-        const double y = std::chrono::duration<double, std::micro>(seen[i].time - t0).count();
-        errors.push_back(std::fabs(y - ideal.units[i] * nominalUnit));
+    std::vector<double> errors, units, durations;
+    std::size_t seenEdges = 0, missing = 0;
+    for (const std::vector<Edge>& all : repetitions) {
+        const std::vector<Edge> seen = fromFirstKeyDown(all);
+        seenEdges += seen.size();
+        if (seen.size() != ideal.units.size()) ++missing;
+        const size_t n = std::min(seen.size(), ideal.units.size());
+        if (n < 2) continue;
+        const auto t0 = seen[0].time;
+        double sx = 0, sy = 0, sxx = 0, sxy = 0;  // least-squares unit over the edges
+        for (size_t i = 0; i < n; ++i) {
+            const double x = ideal.units[i], y = micros(seen[i].time - t0);
+            sx += x, sy += y, sxx += x * x, sxy += x * y;
+        }
+        for (double e : scheduleErrors(timesOf(seen), ideal, nominalUnit)) errors.push_back(std::fabs(e));
+        units.push_back((n * sxy - sx * sy) / (n * sxx - sx * sx));
+        durations.push_back(micros(seen[n - 1].time - t0) - ideal.units[n - 1] * nominalUnit);
+        if (std::getenv("KEYBOOK_BENCH_DUMP")) {
+            std::printf("%s intervals in units:", who);
+            for (size_t i = 1; i < seen.size(); ++i) std::printf(" %.2f", micros(seen[i].time - seen[i - 1].time) / nominalUnit);
+            std::printf("\n");
+        }
     }
-    const double duration = std::chrono::duration<double, std::micro>(seen[n - 1].time - t0).count();
-    const double durationError = duration - ideal.units[n - 1] * nominalUnit;
-    std::printf("  unit %9.1f us (1200/wpm ms = %8.1f us)  edge error median %8.1f p99 %8.1f "
-                "max %8.1f us  message %+9.1f us  (poll %.1f us)\n",
-                measuredUnit, nominalUnit, percentile(errors, 0.5), percentile(errors, 0.99),
-                *std::max_element(errors.begin(), errors.end()), durationError, pollUs);
+    std::printf("%-9s %3d wpm %-4s %4zu edges", who, wpm, busy ? "busy" : "idle", seenEdges);
+    if (missing) std::printf(" (%zu of %zu runs short of %zu)", missing, repetitions.size(), ideal.units.size());
+    if (errors.empty()) {
+        std::printf("  too few edges\n");
+        return errors;
+    }
+    const auto worstDuration = *std::max_element(durations.begin(), durations.end(),
+                                                 [](double a, double b) { return std::fabs(a) < std::fabs(b); });
+    std::printf("  unit %9.1f us (1200/wpm: %8.1f)  edge error median %7.1f p99 %7.1f max %7.1f us"
+                "  message %+8.1f us\n",
+                percentile(units, 0.5), nominalUnit, percentile(errors, 0.5), percentile(errors, 0.99),
+                *std::max_element(errors.begin(), errors.end()), worstDuration);
+    return errors;
 }
 
-double pollPeriodUs(const DtrReader& r, Clock::duration span) {
-    return r.polls() ? std::chrono::duration<double, std::micro>(span).count() / r.polls() : NAN;
-}
-
-// The real port, with the moment each switch returned from the driver: Keybook's own view
-// of its timing, beside what the reader saw.
+// The real port, timing every DTR switch the keyer asks for: when the call began and when
+// the driver returned. Beside the reader's edges it tells a late keying thread from a slow
+// driver from a late reader.
 class TimedLine : public keybook::PosixSerialLine {
 public:
-    std::vector<Edge> switches;
-    Clock::duration slowestSwitch{};
+    struct Switch {
+        Clock::time_point begin, end;
+        bool down;
+    };
+    std::vector<Switch> switches;
     void setDtr(bool asserted) override {
-        const auto before = Clock::now();
+        const auto begin = Clock::now();
         keybook::PosixSerialLine::setDtr(asserted);
-        slowestSwitch = std::max(slowestSwitch, Clock::now() - before);
-        if (switches.empty() ? asserted : switches.back().down != asserted)
-            switches.push_back({Clock::now(), asserted});
+        const auto end = Clock::now();
+        if (switches.empty() ? asserted : switches.back().down != asserted) switches.push_back({begin, end, asserted});
     }
 };
 
-void runKeybook(const std::string& device, DtrReader& reader, int wpm, bool busy) {
+struct Totals {
+    std::size_t edges = 0, over = 0, lateStart = 0, slowDriver = 0, lateReader = 0;
+    std::vector<double> readerDelay;
+};
+
+// Sorts the edges the reader saw more than 200 us off the schedule by where the time went:
+// the keying thread began the switch late, the driver took long over it, or the reader saw
+// it late.
+void attribute(const Schedule& ideal, double unit, const std::vector<double>& errors,
+               const std::vector<TimedLine::Switch>& switches, const std::vector<Edge>& seen, Totals& t) {
+    const size_t n = std::min({errors.size(), switches.size(), seen.size()});
+    std::vector<Clock::time_point> begins;
+    for (const auto& s : switches) begins.push_back(s.begin);
+    const std::vector<double> startErrors = scheduleErrors(begins, ideal, unit);
+    for (size_t i = 0; i < n; ++i) {
+        t.readerDelay.push_back(micros(seen[i].time - switches[i].end));
+        ++t.edges;
+        if (errors[i] <= 200) continue;
+        ++t.over;
+        if (i < startErrors.size() && std::fabs(startErrors[i]) > 150) ++t.lateStart;
+        else if (micros(switches[i].end - switches[i].begin) > 150) ++t.slowDriver;
+        else ++t.lateReader;
+    }
+}
+
+void runKeybook(const std::string& device, DtrReader& reader, int wpm, bool busy, int repeat) {
     TimedLine line;
     keybook::SteadyKeyingClock clock;
     keybook::Keyer keyer(line, clock);
@@ -259,21 +321,50 @@ void runKeybook(const std::string& device, DtrReader& reader, int wpm, bool busy
     keyer.setUnit(std::chrono::nanoseconds{1'200'000'000LL / wpm});
     std::this_thread::sleep_for(50ms);
     std::unique_ptr<Busy> load = busy ? std::make_unique<Busy>() : nullptr;
-    reader.start();
-    const auto begin = Clock::now();
-    keyer.send(kText);
-    std::this_thread::sleep_for(10ms);
-    keyer.waitUntilIdle(120s);
-    std::this_thread::sleep_for(20ms);
-    reader.stop();
-    const auto span = Clock::now() - begin;
+    const Schedule ideal = keybookSchedule(kText);
+    std::vector<std::vector<Edge>> seen, switched;
+    std::vector<std::vector<TimedLine::Switch>> switches;
+    double slowest = 0;
+    std::vector<double> stalls;
+    for (int r = 0; r < repeat; ++r) {
+        line.switches.clear();
+        reader.start();
+        keyer.send(kText);
+        std::this_thread::sleep_for(10ms);
+        keyer.waitUntilIdle(120s);
+        std::this_thread::sleep_for(20ms);
+        reader.stop();
+        seen.push_back(reader.edges());
+        for (auto d : reader.stalls()) stalls.push_back(micros(d));
+        switches.push_back(line.switches);
+        switched.emplace_back();
+        for (const auto& s : line.switches) {
+            switched.back().push_back({s.end, s.down});
+            slowest = std::max(slowest, micros(s.end - s.begin));
+        }
+    }
     load.reset();
-    report("keybook", wpm, busy, keybookSchedule(kText), reader.edges(), pollPeriodUs(reader, span));
-    report(" switched", wpm, busy, keybookSchedule(kText), line.switches, 0);
-    std::printf("          slowest DTR switch in the driver: %.1f us\n",
-                std::chrono::duration<double, std::micro>(line.slowestSwitch).count());
+    const std::vector<double> errors = report("keybook", wpm, busy, ideal, seen);
+    report(" switched", wpm, busy, ideal, switched);
+    Totals totals;
+    for (std::size_t r = 0, at = 0; r < seen.size(); ++r) {
+        const std::vector<Edge> edges = fromFirstKeyDown(seen[r]);
+        const std::size_t n = std::min(edges.size(), ideal.units.size());
+        if (n < 2) continue;
+        attribute(ideal, 1.2e6 / wpm, std::vector<double>(errors.begin() + at, errors.begin() + at + n),
+                  switches[r], edges, totals);
+        at += n;
+    }
+    std::printf("          over 200 us: %zu of %zu edges (keying thread late %zu, driver call slow %zu, "
+                "reader late %zu); slowest driver call %.0f us; reader's delay median %.1f p99 %.1f us\n",
+                totals.over, totals.edges, totals.lateStart, totals.slowDriver, totals.lateReader, slowest,
+                percentile(totals.readerDelay, 0.5), percentile(totals.readerDelay, 0.99));
+    std::printf("          the reader itself lost its processor over 1 ms %zu times, longest %.0f us\n",
+                stalls.size(), stalls.empty() ? 0.0 : *std::max_element(stalls.begin(), stalls.end()));
     static bool said = false;
-    if (!said) std::printf("          keying thread real-time priority: %s\n", keyer.realTime() ? "yes" : "no");
+    if (!said)
+        std::printf("          keying thread real-time priority: %s; processors kept awake while keying: %s\n",
+                    keyer.realTime() ? "yes" : "no", keyer.wakeRequestGranted() ? "yes" : "no");
     said = true;
 }
 
@@ -288,7 +379,7 @@ void sendUdp(const std::string& text) {
 }
 
 void runCwdaemon(const std::string& program, const std::string& device, DtrReader& reader,
-                 int wpm, bool busy) {
+                 int wpm, bool busy, int repeat) {
     const std::string dev = device.substr(device.rfind('/') + 1);
     const std::string speed = std::to_string(wpm);
     const char* argv[] = {program.c_str(), "-n", "-x", "n", "-d", dev.c_str(), "-s",
@@ -301,41 +392,49 @@ void runCwdaemon(const std::string& program, const std::string& device, DtrReade
     std::this_thread::sleep_for(1500ms);
     std::unique_ptr<Busy> load = busy ? std::make_unique<Busy>() : nullptr;
     const Schedule ideal = cwdaemonSchedule(kText);
-    reader.start();
-    const auto begin = Clock::now();
-    sendUdp(kText);
     const auto patience = std::chrono::duration<double>(ideal.units.back() * 1.2 / wpm + 3.0);
-    while (Clock::now() - begin < patience) std::this_thread::sleep_for(100ms);
-    reader.stop();
-    const auto span = Clock::now() - begin;
+    std::vector<std::vector<Edge>> seen;
+    for (int r = 0; r < repeat; ++r) {
+        reader.start();
+        const auto begin = Clock::now();
+        sendUdp(kText);
+        // Done once every edge has come and the line has been quiet a while.
+        while (Clock::now() - begin < patience && reader.edgesSoFar() < ideal.units.size())
+            std::this_thread::sleep_for(20ms);
+        std::this_thread::sleep_for(300ms);
+        reader.stop();
+        seen.push_back(reader.edges());
+    }
     load.reset();
     kill(pid, SIGTERM);
     waitpid(pid, nullptr, 0);
-    report("cwdaemon", wpm, busy, ideal, reader.edges(), pollPeriodUs(reader, span));
+    report("cwdaemon", wpm, busy, ideal, seen);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     std::string device = "/dev/ttyS0", cwdaemon;
+    int repeat = 5;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (!std::strcmp(argv[i], "--device")) device = argv[i + 1];
         if (!std::strcmp(argv[i], "--cwdaemon")) cwdaemon = argv[i + 1];
+        if (!std::strcmp(argv[i], "--repeat")) repeat = std::max(1, std::atoi(argv[i + 1]));
     }
     DtrReader reader(device);
     if (!reader.ok()) {
         std::printf("no serial port at %s: nothing to measure\n", device.c_str());
         return 0;
     }
-    std::printf("message \"%s\" on %s, DTR read back by TIOCMGET on the second core\n", kText,
-                device.c_str());
+    std::printf("message \"%s\" keyed %d times per line on %s, DTR read back by TIOCMGET on the "
+                "second core\n", kText, repeat, device.c_str());
     struct Run {
         int wpm;
         bool busy;
     };
-    const Run runs[] = {{13, false}, {25, false}, {40, false}, {25, true}};
-    for (const Run& r : runs) runKeybook(device, reader, r.wpm, r.busy);
+    const Run runs[] = {{13, false}, {25, false}, {40, false}, {13, true}, {25, true}, {40, true}};
+    for (const Run& r : runs) runKeybook(device, reader, r.wpm, r.busy, repeat);
     if (!cwdaemon.empty())
-        for (const Run& r : runs) runCwdaemon(cwdaemon, device, reader, r.wpm, r.busy);
+        for (const Run& r : runs) runCwdaemon(cwdaemon, device, reader, r.wpm, r.busy, repeat);
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "keyer/keyer.h"
 
+#include <optional>
+
 #include "platform/os/realtime.h"
 
 namespace keybook {
@@ -67,6 +69,7 @@ void Keyer::run(std::stop_token stop) {
     realTime_ = requestRealTimePriority();
     KeyingClock::TimePoint deadline{};
     bool onSchedule = false;  // the next character starts where the last one ended
+    std::optional<ProcessorWakeRequest> awake;  // held while there is anything to key
     std::unique_lock lock(mutex_);
     while (!stop.stop_requested()) {
         // A stop drops the innermost send and, finding stopsend still 1, every outer one.
@@ -77,6 +80,7 @@ void Keyer::run(std::stop_token stop) {
             busy_ = false;
             idle_.notify_all();
             onSchedule = false;
+            awake.reset();
             wake_.wait(lock, stop, [this] { return !sends_.empty(); });
             continue;
         }
@@ -86,6 +90,7 @@ void Keyer::run(std::stop_token stop) {
         const std::chrono::nanoseconds unit{unitNs_.load()};
         lock.unlock();
         if (!onSchedule) {
+            if (!awake) wakeRequestGranted_ = awake.emplace().granted();
             // The first edge waits for a deadline like every later one, so all edges carry
             // the same wake-up delay and the element lengths stay exact.
             deadline = clock_.now() + kLeadIn;

@@ -46,6 +46,8 @@ public:
 
     // Whether the keying thread got real-time scheduling priority.
     bool realTime() const { return realTime_; }
+    // Whether the system kept the processors awake for the last message.
+    bool wakeRequestGranted() const { return wakeRequestGranted_; }
     // For tests and the benchmark: true once nothing is queued or being keyed.
     bool waitUntilIdle(std::chrono::milliseconds timeout);
 
@@ -75,6 +77,7 @@ private:
     // Bumped by closePort: a character started before it is cut short.
     std::atomic<unsigned> epoch_{0};
     std::atomic<bool> realTime_{false};
+    std::atomic<bool> wakeRequestGranted_{false};
 
     std::jthread thread_;  // last: started once everything above exists
 };

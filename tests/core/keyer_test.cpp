@@ -1,11 +1,16 @@
 // The keying thread on a recording line. The fake clock's sleep returns at once, so a
 // message plays in microseconds with exact times; keys are "pressed" from inside the line
 // at a chosen switch, which is where the operator's key would land during a character.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -148,6 +153,35 @@ TEST(Keyer, EndingTheKeyerReleasesTheLineAndClosesThePort) {
     rig.keyer.reset();
     EXPECT_FALSE(rig.line.isOpen());
     EXPECT_FALSE(rig.line.dtr());
+}
+
+// The processors' current wake-up latency target, as the kernel reports it.
+std::optional<std::int32_t> processorWakeTarget() {
+    const int fd = ::open("/dev/cpu_dma_latency", O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    std::int32_t value = 0;
+    const bool ok = ::read(fd, &value, sizeof value) == sizeof value;
+    ::close(fd);
+    return ok ? std::optional(value) : std::nullopt;
+}
+
+TEST(Keyer, KeepsTheProcessorsAwakeOnlyWhileKeying) {
+    const auto before = processorWakeTarget();
+    if (!before || ::access("/dev/cpu_dma_latency", W_OK) != 0)
+        GTEST_SKIP() << "the system does not let this user keep the processors awake";
+    if (*before == 0) GTEST_SKIP() << "another program keeps the processors awake already";
+    SlowRig rig;
+    EXPECT_TRUE(rig.keyer->wakeRequestGranted());
+    EXPECT_EQ(processorWakeTarget(), 0);
+    rig.keyer->stop();
+    ASSERT_TRUE(rig.keyer->waitUntilIdle(10s));
+    // Other tests running beside this one key briefly and make requests of their own.
+    auto after = processorWakeTarget();
+    for (int i = 0; i < 300 && after == 0; ++i) {
+        std::this_thread::sleep_for(100ms);
+        after = processorWakeTarget();
+    }
+    EXPECT_EQ(after, before) << "the request outlived the message";
 }
 
 }  // namespace
