@@ -385,7 +385,14 @@ void runCwdaemon(const std::string& program, const std::string& device, DtrReade
     const char* argv[] = {program.c_str(), "-n", "-x", "n", "-d", dev.c_str(), "-s",
                           speed.c_str(), "-p", "6789", "-y", "n", nullptr};
     pid_t pid;
-    if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, const_cast<char**>(argv), environ) != 0) {
+    // Its chatter would land in the middle of the figures.
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&quiet, STDOUT_FILENO, STDERR_FILENO);
+    const int spawned = posix_spawn(&pid, program.c_str(), &quiet, nullptr, const_cast<char**>(argv), environ);
+    posix_spawn_file_actions_destroy(&quiet);
+    if (spawned != 0) {
         std::printf("cwdaemon: cannot start %s\n", program.c_str());
         return;
     }
@@ -414,6 +421,7 @@ void runCwdaemon(const std::string& program, const std::string& device, DtrReade
 }  // namespace
 
 int main(int argc, char** argv) {
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);  // each line as it comes, also into a file
     std::string device = "/dev/ttyS0", cwdaemon;
     int repeat = 5;
     for (int i = 1; i + 1 < argc; i += 2) {
