@@ -2,6 +2,7 @@
 // general logbooks, next to the submission file.
 
 #include <cstdio>
+#include <functional>
 
 #include "app/keybook.h"
 #include "app/registration.h"
@@ -19,23 +20,31 @@ std::string outcomeText(const char* what, const ExportOutcome& out, const char* 
     return text;
 }
 
-}  // namespace
-
-void Keybook::mnuToCabrillo_Click() {
+// Runs one file-writing command: a refusal names what the user must mend; a failed write
+// says what could not be written and that nothing was changed.
+void writeOrSayWhy(Dialogs& dialogs, const std::string& what, const std::string& untouched,
+                   const std::function<void()>& write) {
     try {
-        const ExportOutcome out = writeCabrilloFile(files_, readExportInput(files_));
-        dialogs_.notice(outcomeText("Cabrillo log", out, "they are written as X-QSO lines"));
+        write();
     } catch (const ExportRefused& e) {
-        dialogs_.notice(e.what(), Icon::Exclamation);
+        dialogs.notice(e.what(), Icon::Exclamation);
     } catch (const KeybookError& e) {
-        dialogs_.notice("The Cabrillo log could not be written (" + e.description() +
-                            "). No file was changed.",
-                        Icon::Critical);
+        dialogs.notice("The " + what + " could not be written (" + e.description() + "). " + untouched,
+                       Icon::Critical);
     }
 }
 
+}  // namespace
+
+void Keybook::mnuToCabrillo_Click() {
+    writeOrSayWhy(dialogs_, "Cabrillo log", "No file was changed.", [&] {
+        const ExportOutcome out = writeCabrilloFile(files_, readExportInput(files_));
+        dialogs_.notice(outcomeText("Cabrillo log", out, "they are written as X-QSO lines"));
+    });
+}
+
 void Keybook::mnuToAdif_Click() {
-    try {
+    writeOrSayWhy(dialogs_, "ADIF log", "No file was changed.", [&] {
         const ExportInput in = readExportInput(files_);
         std::string digitalMode = "RTTY";
         if (logHasDigitalContacts(in)) {
@@ -52,17 +61,8 @@ void Keybook::mnuToAdif_Click() {
                       utc.month % 100, utc.day % 100, utc.hour % 100, utc.minute % 100, utc.second % 100);
         const ExportOutcome out = writeAdifFile(files_, in, digitalMode, stamp);
         dialogs_.notice(outcomeText("ADIF log", out, "they are left out"));
-    } catch (const ExportRefused& e) {
-        dialogs_.notice(e.what(), Icon::Exclamation);
-    } catch (const KeybookError& e) {
-        dialogs_.notice("The ADIF log could not be written (" + e.description() + "). No file was changed.",
-                        Icon::Critical);
-    }
+    });
 }
-
-}  // namespace keybook
-
-namespace keybook {
 
 void Keybook::mnuToFile_Click() {
     if (win_.text(Control::txtTotScore) == "0") {
@@ -78,19 +78,13 @@ void Keybook::mnuToFile_Click() {
         return;
     }
     if (!recount(false)) return;
-    try {
+    writeOrSayWhy(dialogs_, "report", "No report file was changed.", [&] {
         const ExportInput in = readExportInput(files_);
         takeRegistration(in.registration);
         const ExportOutcome out = writeSubmissionFile(files_, in);
         dialogs_.notice("Your RAROV Results for " + in.registration[reg::kYear] +
                         " has been printed to File " + out.fileName);
-    } catch (const ExportRefused& e) {
-        dialogs_.notice(e.what(), Icon::Exclamation);
-    } catch (const KeybookError& e) {
-        dialogs_.notice("The report could not be written (" + e.description() +
-                            "). No report file was changed.",
-                        Icon::Critical);
-    }
+    });
 }
 
 }  // namespace keybook
