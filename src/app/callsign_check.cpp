@@ -121,10 +121,11 @@ void Keybook::CkPrevCon() {
         win_.setText(Control::txtPrevCon, listed);
         win_.setText(Control::txtYears, r.sentReport);
         win_.setText(Control::txtRptRcv, r.rcvReport);
-        // Moving through the chapter box runs the chapter check on the copied number.
-        win_.setFocus(Control::txtChapter);
+        // Passing through the chapter box runs the chapter check on the copied number; the
+        // operator's Tab still ends in the report box, whose defaults then replace the copies.
+        win_.moveFocus(Control::txtChapter, Move::Through);
         win_.setText(Control::txtChapter, r.chapter);
-        win_.setFocus(Control::txtName);
+        win_.moveFocus(Control::txtName, Move::Through);
         win_.setText(Control::txtName, r.name);
     }
     win_.setVisible(Control::txtRecentLog, false);
@@ -142,9 +143,9 @@ void Keybook::CkHistory() {
     if (!found) return;
     win_.setText(Control::txtPrevCon, "     The input data below is from the History File");
     win_.setText(Control::txtChapter, found->chapter);
-    win_.setFocus(Control::txtChapter);
+    win_.moveFocus(Control::txtChapter, Move::Through);
     win_.setText(Control::txtName, found->name);
-    win_.setFocus(Control::txtName);
+    win_.moveFocus(Control::txtName, Move::Through);
 }
 
 }  // namespace keybook

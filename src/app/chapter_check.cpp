@@ -39,6 +39,10 @@ void Keybook::txtChapter_LostFocus() {
 
 void Keybook::runChapterCheck() {
     chpfocck_ = "no";
+    // The latest check decides: a chapter corrected to one already worked must not still be
+    // counted and announced as new from an earlier check of the same entry.
+    N_ = 0;
+    win_.setVisible(Control::txtNewChap, false);
     if (win_.text(Control::txtChapter).empty()) {
         // The own chapter, cut to a whole number without leading zeros (012 gives 12).
         if (isNumericEntry(HomeChap_))
@@ -58,11 +62,13 @@ void Keybook::runChapterCheck() {
 
     win_.setText(Control::txtChapter, withLeadingZeros(win_.text(Control::txtChapter), 3));
     const std::string typed = win_.text(Control::txtChapter);
+    // A confirmed dupe stays a dupe whatever the chapter: it is never counted or scored.
+    const bool dupe = win_.text(Control::txtComment) == kCommentDupe;
     if (typed == "599" || typed == "000") {
-        win_.setText(Control::txtComment, kCommentNonMember);
-        win_.setVisible(Control::txtbonusclaim, true);
+        if (!dupe) win_.setText(Control::txtComment, kCommentNonMember);
+        win_.setVisible(Control::txtbonusclaim, !dupe);
     } else if (typed == "600") {
-        win_.setText(Control::txtComment, kCommentBonus);
+        if (!dupe) win_.setText(Control::txtComment, kCommentBonus);
         win_.setText(Control::txtChapter, "000");
         win_.setVisible(Control::txtbonusclaim, false);
     }

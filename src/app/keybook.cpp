@@ -110,6 +110,7 @@ void Keybook::Form_Load() {
 
     showCwMemories(false);
     if (registered) win_.setWindowVisible(true);
+    CursorSet();  // the operator starts typing the first call without reaching for the mouse
 }
 
 // The start-message switch is the one file start-up repairs by itself: a missing or

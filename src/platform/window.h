@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/controls.h"
+#include "platform/focus_router.h"
 
 namespace keybook {
 
@@ -26,9 +27,12 @@ public:
     virtual void setVisible(Control, bool) = 0;
     virtual bool isVisible(Control) const = 0;
     virtual void setEnabled(Control, bool) = 0;
-    // Moves the cursor as a Tab would: the box losing the focus and the box gaining it see
-    // exactly one LostFocus/GotFocus pair.
-    virtual void setFocus(Control) = 0;
+    // Moves the cursor as a Tab would: the box left hears LostFocus, the box entered GotFocus,
+    // in the order FocusRouter gives. A handler passing through boxes uses Move::Through, so
+    // the operator's move under way still ends where it was sent.
+    virtual void moveFocus(Control, Move) = 0;
+    // Puts the cursor in the box and keeps it there (a refusal, a cleared entry).
+    void setFocus(Control c) { moveFocus(c, Move::Stay); }
     virtual std::optional<Control> focused() const = 0;
     virtual void select(Control, int start, int length) = 0;
     virtual void setColors(Control, Rgb text, Rgb background) = 0;

@@ -21,11 +21,11 @@ protected:
         h.folder.write("cvhistory.txt", history);
         h.load();
     }
-    // Types a call and leaves the box with Tab, as the operator would.
+    // Types a call into the empty call box and leaves it with Tab, as the operator would.
     void enterCall(const std::string& typed) {
-        h.window->setText(Control::txtCallsign, "");
-        h.type(Control::txtCallsign, typed);
-        h.window->setFocus(Control::txtYears);
+        ASSERT_EQ(h.window->focused(), Control::txtCallsign);
+        h.keys(typed);
+        h.tab();
     }
     Harness h;
 };
@@ -78,13 +78,14 @@ TEST_F(CallsignCheck, EarlierContactsAreListedOldestFirstAndTheLastCopied) {
               "  12/06/2026  12:00   K1ABC    59    57    042 ANNA    15  DIG \r\n");
     EXPECT_EQ(h.window->text(Control::txtChapter), "042");
     EXPECT_EQ(h.window->text(Control::txtName), "ANNA   ");
-    EXPECT_EQ(h.window->text(Control::txtYears), "59  ");
+    // Copied, then replaced by the defaults once the Tab arrived in the report box.
+    EXPECT_EQ(h.window->text(Control::txtYears), "59");
     EXPECT_TRUE(h.window->isVisible(Control::txtPrevCon));
     EXPECT_FALSE(h.window->isVisible(Control::txtRecentLog));
     // The copied chapter went through the chapter check.
     EXPECT_EQ(h.keybook->chpfocck(), "no");
     EXPECT_EQ(h.keybook->delayinsert(), 1);
-    EXPECT_EQ(h.window->focused(), Control::txtName);
+    EXPECT_EQ(h.window->focused(), Control::txtYears);
 }
 
 TEST_F(CallsignCheck, HistoryFillsChapterAndNameWhenTheLogDoesNotKnowTheStation) {

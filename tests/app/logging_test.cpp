@@ -29,14 +29,14 @@ protected:
 };
 
 TEST_F(Logging, ContactIsAppendedByteForByteAndTheEntryCleared) {
-    h.fillEntry("N\xD8" "CALL", "59", "57", "42", "JOHN");
+    h.fillEntry("W\xD8" "ABC", "59", "57", "42", "JOHN");
     chapterChecked();
     EXPECT_TRUE(h.window->isVisible(Control::txtNewChap));
     h.pressInsert();
 
     EXPECT_TRUE(h.dialogs.shown().empty());
     EXPECT_EQ(h.folder.read("cvqsolog.txt"),
-              "\"N\xD8" "CALL  \",\"59  \",\"57  \",\"042\",\"JOHN   \",\"20 \",\"PHN\","
+              "\"W\xD8" "ABC   \",\"59  \",\"57  \",\"042\",\"JOHN   \",\"20 \",\"PHN\","
               "\"12/07/2026\",\"15:30 \",\"\"\r\n");
     for (Control c : {Control::txtCallsign, Control::txtYears, Control::txtRptRcv,
                       Control::txtChapter, Control::txtName, Control::txtComment})
@@ -49,7 +49,7 @@ TEST_F(Logging, ContactIsAppendedByteForByteAndTheEntryCleared) {
     EXPECT_EQ(h.window->text(Control::txt20PHN), " 1");
     EXPECT_EQ(h.window->text(Control::txtTOTTOT), " 1");
     EXPECT_EQ(h.window->text(Control::txtRecentLog),
-              "12/07/2026  15:30 N\xD8" "CALL    59    57    042 JOHN    20  PHN \r\n");
+              "12/07/2026  15:30 W\xD8" "ABC     59    57    042 JOHN    20  PHN \r\n");
     EXPECT_EQ(h.window->colors(Control::cboBand), std::make_pair(Rgb{0, 0, 0}, Rgb{255, 255, 0}));
     EXPECT_FALSE(h.window->isTimerRunning(TimerId::Timer3));
     EXPECT_EQ(h.folder.read("chapsworked.txt"), "\"042\"\r\n");
@@ -131,7 +131,7 @@ TEST_F(Logging, ChapterFieldSixHundredClaimsTheBonusEvenWithoutTheCheck) {
 }
 
 TEST_F(Logging, NonMemberBonusClaimedWithF12IsStoredWithoutBlanks) {
-    h.fillEntry("N0CALL", "59", "59", "0", "BOB");
+    h.fillEntry("K1BOB", "59", "59", "0", "BOB");
     chapterChecked();
     EXPECT_EQ(h.window->text(Control::txtComment), "NCV");
     EXPECT_TRUE(h.window->isVisible(Control::txtbonusclaim));
@@ -139,7 +139,7 @@ TEST_F(Logging, NonMemberBonusClaimedWithF12IsStoredWithoutBlanks) {
     EXPECT_EQ(h.window->text(Control::txtComment), "BNCV");
     EXPECT_FALSE(h.window->isVisible(Control::txtbonusclaim));
     h.pressInsert();
-    EXPECT_EQ(h.folder.read("BonusCall.txt"), "\"N0CALL\"\r\n");
+    EXPECT_EQ(h.folder.read("BonusCall.txt"), "\"K1BOB\"\r\n");
 }
 
 struct NewChapterCase {

@@ -36,6 +36,7 @@ TEST(UnwritableFolder, StartsSaysSoOnceAndRefusesToLogWithoutLosingTheEntry) {
     h.seedRegistered();
     const std::string log = R"("K1A     ","59  ","59  ","042","ANN    ","20 ","PHN","12/07/2026","15:30 ","")" "\r\n";
     h.folder.write("cvqsolog.txt", log);
+    h.folder.write("cvhistory.txt", "");  // leaving the call box looks the station up
     ::chmod(h.folder.path().c_str(), 0555);
     const bool ok = asNobody([&] {
         h.load();

@@ -14,7 +14,10 @@ std::vector<std::string> RecordingHandlers::only(std::initializer_list<std::stri
     return out;
 }
 
-void RecordingHandlers::gotFocus(Control c) { calls.push_back("got " + std::string(controlName(c))); }
+void RecordingHandlers::gotFocus(Control c) {
+    calls.push_back("got " + std::string(controlName(c)));
+    onGotFocus(c);
+}
 
 void RecordingHandlers::lostFocus(Control c) {
     calls.push_back("lost " + std::string(controlName(c)));

@@ -21,6 +21,7 @@ public:
     std::vector<std::string> calls;
     std::function<int(Control, int)> onKeyPress = [](Control, int code) { return code; };
     std::function<void(Control)> onLostFocus = [](Control) {};
+    std::function<void(Control)> onGotFocus = [](Control) {};
 
     // Only the calls that start with the given word ("got", "lost", "press", ...).
     std::vector<std::string> only(std::initializer_list<std::string> words) const;

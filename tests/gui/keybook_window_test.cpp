@@ -15,6 +15,8 @@
 #include "gui_support.h"
 #include "platform/qt/qt_application.h"
 #include "platform/qt/qt_main_window.h"
+#include "platform/qt/window_handlers.h"
+#include "app/keybook.h"
 #include "support/harness.h"
 
 namespace keybook::test {
@@ -36,6 +38,31 @@ protected:
         app->start();
     }
     void TearDown() override { EXPECT_EQ(answers.unexpected, std::vector<std::string>{}); }
+    // The operator's keys, into whichever box has the cursor.
+    static void keys(const char* text) { QTest::keyClicks(QApplication::focusWidget(), text); }
+    static void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier, int times = 1) {
+        for (int i = 0; i < times; ++i) QTest::keyClick(QApplication::focusWidget(), k, m);
+    }
+    QtMainWindow& startInFront() {
+        start();
+        QtMainWindow& window = *app->mainWindow();
+        EXPECT_TRUE(bringToFront(window));
+        EXPECT_EQ(window.focused(), Control::txtCallsign) << "the cursor waits in the call box";
+        return window;
+    }
+    // A log holding one earlier contact on 12/06/2026.
+    void writeLog(const char* call, const char* reports, const char* chapter, const char* name,
+                  const char* band, const char* comment) {
+        folder.write("cvqsolog.txt", QsoRecord::fromFields({call, reports, reports, chapter, name, band,
+                                                            "PHN", "12/06/2026", "14:00", comment})
+                                             .toLine() +
+                                         "\r\n");
+    }
+    std::string logLine(int i) {
+        std::string log = folder.read("cvqsolog.txt");
+        for (; i > 0; --i) log.erase(0, log.find("\r\n") + 2);
+        return log.substr(0, log.find("\r\n"));
+    }
 
     TempFolder folder;
     MessageBoxAnswerer answers;
@@ -44,10 +71,7 @@ protected:
 
 TEST_F(KeybookWindow, ContactTypedWithTabAndLoggedWithInsertReachesTheLog) {
     seedRegistered();
-    start();
-    QtMainWindow& window = *app->mainWindow();
-    ASSERT_TRUE(bringToFront(window));
-    window.setFocus(Control::txtCallsign);
+    QtMainWindow& window = startInFront();
 
     QTest::keyClicks(box(Control::txtCallsign), "w0abc");
     EXPECT_EQ(box(Control::txtCallsign)->text(), QStringLiteral("W\u00D8ABC"));
@@ -81,31 +105,110 @@ TEST_F(KeybookWindow, ContactTypedWithTabAndLoggedWithInsertReachesTheLog) {
     EXPECT_EQ(window.text(Control::txtTOTTOT), " 1");
 }
 
-TEST_F(KeybookWindow, HistoryHitFillsChapterAndNameOnTheWayToInsert) {
+TEST_F(KeybookWindow, HistoryHitThenTabTabTabTabInsertLogsTheContact) {
     seedRegistered();
     folder.write("cvhistory.txt", "\"K1ABC\",\"042\",\"ANN\"\r\n");
-    start();
-    QtMainWindow& window = *app->mainWindow();
-    ASSERT_TRUE(bringToFront(window));
-    window.setFocus(Control::txtCallsign);
+    QtMainWindow& window = startInFront();
 
-    QTest::keyClicks(box(Control::txtCallsign), "k1abc");
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    // The lookup filled the boxes and moved through the chapter box to the name box.
-    EXPECT_EQ(window.focused(), Control::txtName);
+    keys("k1abc");
+    key(Qt::Key_Tab);
+    // The lookup passed through the chapter and name boxes; the Tab still ends in the report
+    // box with the phone defaults, selected so typing replaces them.
+    ASSERT_EQ(window.focused(), Control::txtYears);
+    EXPECT_EQ(QApplication::focusWidget(), box(Control::txtYears));
+    EXPECT_EQ(box(Control::txtYears)->selectedText(), QStringLiteral("59"));
+    EXPECT_EQ(box(Control::txtRptRcv)->text(), QStringLiteral("59"));
     EXPECT_EQ(box(Control::txtChapter)->text(), QStringLiteral("042"));
     EXPECT_EQ(box(Control::txtName)->text(), QStringLiteral("ANN"));
     EXPECT_TRUE(window.widget(Control::txtNewChap)->isVisible());
     EXPECT_EQ(window.text(Control::txtPrevCon), "     The input data below is from the History File");
+    key(Qt::Key_Tab, Qt::NoModifier, 3);
+    EXPECT_EQ(window.focused(), Control::txtName);
+    key(Qt::Key_Insert);
 
-    // The reports still need typing: Shift+Tab back to them, as the operator would.
-    box(Control::txtYears)->setFocus(Qt::BacktabFocusReason);
-    EXPECT_EQ(box(Control::txtYears)->text(), QStringLiteral("59"));
-    QTest::keyClick(&window, Qt::Key_Insert);
-
-    const std::string log = folder.read("cvqsolog.txt");
-    EXPECT_NE(log.find("\"K1ABC   \",\"59  \",\"59  \",\"042\",\"ANN    \""), std::string::npos) << log;
+    EXPECT_EQ(logLine(0).substr(0, 52), "\"K1ABC   \",\"59  \",\"59  \",\"042\",\"ANN    \",\"20 \",\"PHN\"");
     EXPECT_EQ(folder.read("chapsworked.txt"), "\"042\"\r\n");
+    EXPECT_EQ(window.focused(), Control::txtCallsign);
+}
+
+TEST_F(KeybookWindow, EarlierContactsReportsGiveWayToThePhoneDefaults) {
+    seedRegistered();
+    writeLog("K1ABC", "599", "042", "ANN", "40", "");
+    QtMainWindow& window = startInFront();
+    keys("k1abc");
+    key(Qt::Key_Tab);
+    ASSERT_EQ(window.focused(), Control::txtYears);
+    EXPECT_EQ(box(Control::txtYears)->text(), QStringLiteral("59"));
+    EXPECT_EQ(box(Control::txtRptRcv)->text(), QStringLiteral("59"));
+    EXPECT_EQ(box(Control::txtName)->text(), QStringLiteral("ANN    "));
+}
+
+TEST_F(KeybookWindow, ImplausibleCallInTheHistoryFileIsRefusedAndTheEntryEmptied) {
+    seedRegistered();
+    folder.write("cvhistory.txt", "\"W12\",\"042\",\"ANN\"\r\n");
+    QtMainWindow& window = startInFront();
+    answers.expect("Invalid Callsign");
+    keys("w12");
+    key(Qt::Key_Tab);
+    EXPECT_TRUE(answers.allAnswered());
+    for (Control c : {Control::txtCallsign, Control::txtYears, Control::txtRptRcv,
+                      Control::txtChapter, Control::txtName})
+        EXPECT_EQ(window.text(c), "") << controlName(c);
+    EXPECT_EQ(window.focused(), Control::txtCallsign);
+    EXPECT_EQ(QApplication::focusWidget(), box(Control::txtCallsign));
+}
+
+TEST_F(KeybookWindow, ConfirmedDupeOfANonMemberIsLoggedAsADupe) {
+    seedRegistered();
+    writeLog("K1ABC", "59", "000", "ANN", "20", "NCV");
+    QtMainWindow& window = startInFront();
+    answers.expect("is a Dupe this Band & Mode", QMessageBox::Yes);
+    keys("k1abc");
+    key(Qt::Key_Tab);
+    EXPECT_TRUE(answers.allAnswered());
+    EXPECT_EQ(window.text(Control::txtComment), "DUPE");
+    key(Qt::Key_Tab, Qt::NoModifier, 3);
+    key(Qt::Key_Insert);
+    EXPECT_EQ(logLine(1).substr(logLine(1).size() - 7), ",\"DUPE\"");
+    window.action(Menu::mnuCounters)->trigger();
+    EXPECT_EQ(window.text(Control::txtTOTTOT), " 1");  // the dupe is not counted
+}
+
+TEST_F(KeybookWindow, CorrectedCallLeavesTheLiveScoreEqualToTheRecount) {
+    seedRegistered();
+    writeLog("W2OLD", "59", "011", "BOB", "20", "");
+    folder.write("chapsworked.txt", "\"011\"\r\n");
+    folder.write("cvhistory.txt", "\"K2OLD\",\"011\",\"KEN\"\r\n");
+    QtMainWindow& window = startInFront();
+
+    keys("k1new");
+    key(Qt::Key_Tab, Qt::NoModifier, 3);
+    keys("17");
+    key(Qt::Key_Tab);
+    EXPECT_TRUE(window.widget(Control::txtNewChap)->isVisible());
+    key(Qt::Key_Backtab, Qt::ShiftModifier, 4);
+    ASSERT_EQ(window.focused(), Control::txtCallsign);
+    keys("k2old");  // Shift+Tab selected the old call, so typing replaces it
+    key(Qt::Key_Tab);
+    EXPECT_EQ(box(Control::txtChapter)->text(), QStringLiteral("011"));
+    EXPECT_FALSE(window.widget(Control::txtNewChap)->isVisible());
+    key(Qt::Key_Tab, Qt::NoModifier, 3);
+    key(Qt::Key_Insert);
+    ASSERT_NE(logLine(1).find("\"K2OLD   \""), std::string::npos) << logLine(1);
+
+    auto& keybook = static_cast<qt::KeybookHandlers*>(window.handlers())->keybook();
+    keybook.ShowScore(true);
+    const std::string liveScore = window.text(Control::txtTotScore);
+    const std::string liveChapters = window.text(Control::txtTotChap);
+    EXPECT_EQ(folder.read("chapsworked.txt"), "\"011\"\r\n");
+
+    answers.expect("RECOUNT has completed");
+    key(Qt::Key_R, Qt::ControlModifier);
+    EXPECT_TRUE(answers.allAnswered());
+    keybook.ShowScore(true);
+    EXPECT_EQ(window.text(Control::txtTotScore), liveScore);
+    EXPECT_EQ(window.text(Control::txtTotChap), liveChapters);
+    EXPECT_EQ(folder.read("chapsworked.txt"), "\"011\"\r\n");
 }
 
 TEST_F(KeybookWindow, PrintToFileWritesTheSubmissionFileAndSaysWhere) {

@@ -14,6 +14,7 @@
 #include <QTest>
 
 #include "gui_support.h"
+#include "support/focus_cases.h"
 #include "platform/qt/control_list.h"
 #include "platform/qt/qt_main_window.h"
 
@@ -41,11 +42,47 @@ protected:
     RecordingHandlers* rec = nullptr;
 };
 
-TEST_F(WindowEvents, TabTellsTheCoreOnceThatTheFocusMoved) {
+// The same table the fake window of the core's tests is held to.
+class WindowFocusOrder : public WindowEvents, public testing::WithParamInterface<FocusCase> {};
+
+TEST_P(WindowFocusOrder, TheKeyRunsTheStepsOfTheTableAndQtsCursorEndsWhereTheCoresDid) {
+    const FocusCase& c = GetParam();
+    window.setFocus(c.start);
+    rec->calls.clear();
+    FocusScript script(c, window);
+    rec->onLostFocus = [&](Control b) { script.step("lost " + std::string(controlName(b))); };
+    rec->onGotFocus = [&](Control b) { script.step("got " + std::string(controlName(b))); };
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab,
+                    c.backwards ? Qt::ShiftModifier : Qt::NoModifier);
+
+    EXPECT_EQ(script.steps, c.steps);
+    EXPECT_EQ(rec->only({"got", "lost"}), c.steps);  // nothing reached the core unscripted
+    EXPECT_EQ(window.focused(), c.end);
+    EXPECT_EQ(QApplication::focusWidget(), window.widget(c.end));
+}
+
+INSTANTIATE_TEST_SUITE_P(Moves, WindowFocusOrder, testing::ValuesIn(focusCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WindowEvents, AMessageBoxClosingInsideAStepIsNotAMove) {
+    MessageBoxAnswerer answers;
+    answers.expect("Dupe", QMessageBox::Yes);
+    rec->onLostFocus = [&](Control b) {
+        if (b != Control::txtCallsign) return;
+        QMessageBox::question(&window, QString(), QStringLiteral("K1ABC is a Dupe"));
+        window.moveFocus(Control::txtChapter, Move::Through);
+        window.moveFocus(Control::txtName, Move::Through);
+    };
     QTest::keyClick(box(Control::txtCallsign), Qt::Key_Tab);
-    EXPECT_EQ(rec->only({"got", "lost"}), (Calls{"lost txtCallsign", "got txtYears"}));
-    EXPECT_EQ(window.focused(), Control::txtYears);
-    EXPECT_EQ(QApplication::focusWidget(), window.widget(Control::txtYears));
+    EXPECT_TRUE(answers.allAnswered());
+    EXPECT_EQ(rec->only({"got", "lost"}),
+              (Calls{"lost txtCallsign", "got txtChapter", "lost txtChapter", "got txtName",
+                     "lost txtName", "got txtYears"}));
+    // The window becomes active again once the box has gone: that is no move either.
+    QTRY_COMPARE(QApplication::focusWidget(), window.widget(Control::txtYears));
+    EXPECT_EQ(rec->only({"got", "lost"}).back(), "got txtYears");
+    EXPECT_EQ(rec->only({"got"}).size(), 3u);
 }
 
 TEST_F(WindowEvents, FocusMovedByTheCoreIsReportedAsATabWouldBe) {
@@ -56,17 +93,6 @@ TEST_F(WindowEvents, FocusMovedByTheCoreIsReportedAsATabWouldBe) {
     rec->calls.clear();
     window.setFocus(Control::txtChapter);  // already there: nothing happens
     EXPECT_TRUE(rec->calls.empty());
-}
-
-TEST_F(WindowEvents, FocusSentBackFromLostFocusNeverVisitsTheNextBox) {
-    window.setFocus(Control::txtChapter);
-    rec->calls.clear();
-    rec->onLostFocus = [&](Control c) {
-        if (c == Control::txtChapter) window.setFocus(Control::txtChapter);
-    };
-    QTest::keyClick(box(Control::txtChapter), Qt::Key_Tab);
-    EXPECT_EQ(rec->only({"got", "lost"}), (Calls{"lost txtChapter", "got txtChapter"}));
-    EXPECT_EQ(QApplication::focusWidget(), window.widget(Control::txtChapter));
 }
 
 TEST_F(WindowEvents, WindowSeesEachKeyOnceBeforeTheBox) {

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace keybook::test {
 
-FakeWindow::FakeWindow() {
+FakeWindow::FakeWindow()
+    : focus_([this](Control c) { if (onLostFocus) onLostFocus(c); },
+             [this](Control c) { if (onGotFocus) onGotFocus(c); }) {
     // The design-time state of the window: what is hidden before start-up runs.
     for (Control c : {Control::frmCounters, Control::txtPrevCon, Control::txtNewChap,
                       Control::txtbonusclaim, Control::lstDigChapsWrk,
@@ -36,16 +40,24 @@ bool FakeWindow::isVisible(Control c) const {
     return it == visible_.end() || it->second;
 }
 
-void FakeWindow::setFocus(Control c) {
-    if (focus_ == c) return;
-    // While the box being left hears its LostFocus nobody holds the focus, so a handler that
-    // sends the focus elsewhere (or back) is a move of its own and the first target is dropped.
-    std::optional<Control> old = focus_;
-    focus_.reset();
-    if (old && onLostFocus) onLostFocus(*old);
-    if (focus_) return;
-    focus_ = c;
-    if (onGotFocus) onGotFocus(c);
+void FakeWindow::insertTyped(Control c, char ch) {
+    std::string& t = texts_[c];
+    auto [start, length] = selection_.count(c) ? selection_[c] : std::pair{int(t.size()), 0};
+    start = std::clamp(start, 0, int(t.size()));
+    length = std::clamp(length, 0, int(t.size()) - start);
+    t.replace(static_cast<std::size_t>(start), static_cast<std::size_t>(length), 1, ch);
+    selection_.erase(c);
+}
+
+void FakeWindow::pressTab(bool backwards) {
+    std::vector<Control> chain = tabOrder_;
+    chain.insert(chain.end(), {Control::cboBand, Control::cboMode});
+    auto at = std::find(chain.begin(), chain.end(), focused().value_or(chain.back()));
+    std::size_t i = at == chain.end() ? 0 : static_cast<std::size_t>(at - chain.begin());
+    i = backwards ? (i + chain.size() - 1) % chain.size() : (i + 1) % chain.size();
+    // A line edit reached by Tab selects its text before any handler hears of it.
+    selection_[chain[i]] = {0, static_cast<int>(text(chain[i]).size())};
+    focus_.moveTo(chain[i]);
 }
 
 Rgb FakeWindow::textColor(Control c) const {

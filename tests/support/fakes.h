@@ -37,12 +37,20 @@ public:
     std::function<void(Control)> onGotFocus, onLostFocus;
 
     std::string text(Control c) const override;
-    void setText(Control c, std::string_view t) override { texts_[c] = std::string(t); }
+    void setText(Control c, std::string_view t) override {
+        texts_[c] = std::string(t);
+        selection_.erase(c);
+    }
+    // A typed character lands as in a real box: it replaces the selected text.
+    void insertTyped(Control c, char ch);
     void setVisible(Control c, bool v) override { visible_[c] = v; }
     bool isVisible(Control c) const override;
     void setEnabled(Control c, bool e) override { enabled_[c] = e; }
-    void setFocus(Control c) override;
-    std::optional<Control> focused() const override { return focus_; }
+    void moveFocus(Control c, Move how) override { focus_.moveTo(c, how); }
+    std::optional<Control> focused() const override { return focus_.current(); }
+    // The operator's Tab (or Shift+Tab): on to the next box of the Tab order, then the
+    // choosers, as the real window's chain runs.
+    void pressTab(bool backwards = false);
     void select(Control c, int start, int length) override { selection_[c] = {start, length}; }
     void setColors(Control c, Rgb text, Rgb back) override { colors_[c] = {text, back}; }
     Rgb textColor(Control c) const override;
@@ -82,8 +90,9 @@ private:
     std::map<Control, std::vector<std::string>> lists_;
     std::map<Menu, bool> menuEnabled_;
     std::map<TimerId, std::pair<bool, int>> timers_;
-    std::vector<Control> tabOrder_;
-    std::optional<Control> focus_;
+    std::vector<Control> tabOrder_{Control::txtCallsign, Control::txtYears, Control::txtRptRcv,
+                                   Control::txtChapter,  Control::txtName,  Control::txtComment};
+    FocusRouter focus_;
     std::string caption_;
     bool windowVisible_ = false;
     bool cwLayout_ = true;

@@ -1,5 +1,7 @@
 #include "support/harness.h"
 
+#include <gtest/gtest.h>
+
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -88,6 +90,20 @@ void Harness::type(Control box, const std::string& text) {
         if (got != 0) now += static_cast<char>(got);
     }
     window->setText(box, now);
+}
+
+void Harness::keys(const std::string& text) {
+    ASSERT_TRUE(window->focused().has_value()) << "no box has the cursor";
+    const Control box = *window->focused();
+    for (char c : text) {
+        if (int got = keybook->keyPress(box, static_cast<unsigned char>(c)); got != 0)
+            window->insertTyped(box, static_cast<char>(got));
+        keybook->keyUp(box, static_cast<unsigned char>(c));
+    }
+}
+
+void Harness::tab(int times) {
+    for (int i = 0; i < times; ++i) window->pressTab();
 }
 
 void Harness::fillEntry(const std::string& call, const std::string& sent, const std::string& rcvd,

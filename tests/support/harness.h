@@ -73,6 +73,11 @@ public:
 
     // Types text into a box character by character through the key handler.
     void type(Control box, const std::string& text);
+    // The operator's keys: characters into the box with the cursor (each released again, so
+    // the numeric tests run), Tab and Shift+Tab.
+    void keys(const std::string& text);
+    void tab(int times = 1);
+    void shiftTab() { window->pressTab(true); }
     void pressInsert() { keybook->Form_KeyDown(key::kInsert, 0); }
     // Fills the entry row directly (the chapter check is not part of these tests).
     void fillEntry(const std::string& call, const std::string& sent, const std::string& rcvd,

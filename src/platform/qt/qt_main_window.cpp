@@ -55,7 +55,9 @@ void withFlag(bool& flag, F&& f) {
 
 }  // namespace
 
-QtMainWindow::QtMainWindow() {
+QtMainWindow::QtMainWindow()
+    : focus_([this](Control c) { if (WindowHandlers* k = core()) k->lostFocus(c); },
+             [this](Control c) { if (WindowHandlers* k = core()) k->gotFocus(c); }) {
     auto* central = new QWidget(this);
     setCentralWidget(central);
     w_ = buildMainWindowWidgets(*central);
@@ -112,35 +114,25 @@ bool QtMainWindow::eventFilter(QObject* watched, QEvent* event) {
 
 bool QtMainWindow::onFocusEvent(QWidget& widget, Control c, QEvent& event) {
     if (movingFocus_ || !core()) return false;
+    // A message box or an open drop-down list takes the keyboard for a while and gives it
+    // back to the same box; neither is a move. Only a window activated afresh, with no step
+    // running, tells the core where the cursor is.
     const auto reason = static_cast<QFocusEvent&>(event).reason();
-    // A message box or an open drop-down list takes the keyboard for a while; the box keeps
-    // its focus all the same, so neither counts as leaving it.
-    if (event.type() == QEvent::FocusOut &&
-        (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason))
-        return false;
+    const bool windowSwitch = reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
+    if (windowSwitch && (event.type() == QEvent::FocusOut || focus_.routing())) return false;
     // The box finishes its own handling first (a line edit selects its text on Tab), so what
     // the core does to the box in its handler is what stays.
     static_cast<QObject&>(widget).event(&event);
-    if (event.type() == QEvent::FocusIn)
-        moveCoreFocus(c);
-    else if (coreFocus_ == c)
-        moveCoreFocus(controlOf(QApplication::focusWidget()));
+    // Qt has already moved its cursor when the box left hears FocusOut.
+    focus_.moveTo(event.type() == QEvent::FocusIn ? c : controlOf(QApplication::focusWidget()));
+    followCoreFocus();
     return true;
 }
 
-void QtMainWindow::moveCoreFocus(std::optional<Control> target) {
-    if (coreFocus_ == target) return;
-    const std::optional<Control> old = coreFocus_;
-    const bool oldAnnounced = coreFocusAnnounced_;
-    coreFocus_ = target;
-    coreFocusAnnounced_ = false;
-    if (old && oldAnnounced)
-        if (WindowHandlers* k = core()) k->lostFocus(*old);
-    // The LostFocus handler may have sent the focus elsewhere; then that move told the core.
-    if (target && coreFocus_ == target && !coreFocusAnnounced_) {
-        coreFocusAnnounced_ = true;
-        if (WindowHandlers* k = core()) k->gotFocus(*target);
-    }
+void QtMainWindow::followCoreFocus() {
+    const std::optional<Control> c = focus_.current();
+    if (!c || focusWidget() == widget(*c)) return;
+    withFlag(movingFocus_, [&] { widget(*c)->setFocus(Qt::OtherFocusReason); });
 }
 
 bool QtMainWindow::onKeyEvent(QWidget& widget, std::optional<Control> c, QKeyEvent& event) {
@@ -234,11 +226,11 @@ bool QtMainWindow::isVisible(Control c) const { return ownVisibility(*widget(c))
 
 void QtMainWindow::setEnabled(Control c, bool enabled) { widget(c)->setEnabled(enabled); }
 
-void QtMainWindow::setFocus(Control c) {
-    // Qt reports the move synchronously when the window is active and not at all when it is
-    // not; the core hears of it here instead, the same way in both cases.
-    withFlag(movingFocus_, [&] { widget(c)->setFocus(Qt::OtherFocusReason); });
-    moveCoreFocus(c);
+void QtMainWindow::moveFocus(Control c, Move how) {
+    // Routed here rather than from Qt's events: Qt reports a move only while the window is
+    // active, and the core's moves must run the same steps whether or not a message box is up.
+    focus_.moveTo(c, how);
+    followCoreFocus();
 }
 
 std::optional<Control> QtMainWindow::focused() const { return controlOf(focusWidget()); }

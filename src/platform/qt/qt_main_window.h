@@ -39,6 +39,7 @@ public:
     using QMainWindow::setEnabled;
     using QMainWindow::setFocus;
     using QMainWindow::setVisible;
+    using Window::setFocus;
 
     // Window
     std::string text(Control) const override;
@@ -46,7 +47,7 @@ public:
     void setVisible(Control, bool) override;
     bool isVisible(Control) const override;
     void setEnabled(Control, bool) override;
-    void setFocus(Control) override;
+    void moveFocus(Control, Move) override;
     std::optional<Control> focused() const override;
     void select(Control, int start, int length) override;
     void setColors(Control, Rgb text, Rgb background) override;
@@ -78,8 +79,8 @@ private:
     bool onFocusEvent(QWidget& widget, Control c, QEvent& event);
     bool onKeyEvent(QWidget& widget, std::optional<Control> c, QKeyEvent& event);
     bool onShortcutOverride(QKeyEvent& event) const;
-    // Tells the core the focus moved, once, as a Tab would.
-    void moveCoreFocus(std::optional<Control> target);
+    // Puts Qt's cursor where the core's focus ended, without telling the core again.
+    void followCoreFocus();
 
     MainWindowWidgets w_;
     MenuActions actions_{};
@@ -87,13 +88,9 @@ private:
     std::map<Control, Rgb> textColors_;
     std::unique_ptr<WindowHandlers> handlers_;
     bool forwarding_ = true;
-    // The box the core last heard GotFocus for; Qt's own focus events are measured against
-    // it so that none reaches the core twice.
-    std::optional<Control> coreFocus_;
-    // False while the box in coreFocus_ waits for its GotFocus: a LostFocus handler that
-    // sends the focus on elsewhere must not make the core hear LostFocus for a box that
-    // never got the focus.
-    bool coreFocusAnnounced_ = false;
+    // Which box the core believes holds the cursor; Qt's focus events only report moves to it.
+    FocusRouter focus_;
+    // Set while Qt's cursor is moved to follow the core: those focus events are not moves.
     bool movingFocus_ = false;
 };
 
