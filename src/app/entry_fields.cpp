@@ -62,7 +62,8 @@ void Keybook::txtChapter_KeyUp() {
 }
 
 void Keybook::txtName_GotFocus() {
-    if (Prompt_ == "ON") win_.setTimer(TimerId::Timer3, true, 500);
+    // With the rig connected the choosers follow the dial: nothing to remind of.
+    if (Prompt_ == "ON" && !rigConnected_) win_.setTimer(TimerId::Timer3, true, 500);
 }
 
 void Keybook::txtDate_GotFocus() { win_.select(Control::txtDate, 0, 20); }
@@ -80,7 +81,10 @@ void Keybook::showChapterSet(bool digital) {
 
 void Keybook::cboMode_LostFocus() { showChapterSet(win_.listIndex(Control::cboMode) == 2); }
 
-void Keybook::setBand(int index) { win_.setListIndex(Control::cboBand, index); }
+void Keybook::setBand(int index) {
+    win_.setListIndex(Control::cboBand, index);
+    tuneRigTo(index);
+}
 
 void Keybook::setMode(int index) {
     win_.setListIndex(Control::cboMode, index);

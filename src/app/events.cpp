@@ -118,6 +118,7 @@ void Keybook::menuClicked(Menu m) {
         case Menu::mnuPhoneMode: setMode(0); break;
         case Menu::mnuCWMode: setMode(1); break;
         case Menu::mnuDigitalMode: setMode(2); break;
+        case Menu::mnuRigSettings: mnuRigSettings_Click(); break;
         default: keyerMenuClicked(m); break;
     }
 }

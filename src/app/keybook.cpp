@@ -5,6 +5,7 @@
 #include "app/chapter_sets.h"
 #include "app/failure_message.h"
 #include "app/registration.h"
+#include "app/rig_control.h"
 #include "app/start_message.h"
 #include "keyer/cw_messages.h"
 #include "logbook/cp1252.h"
@@ -29,7 +30,13 @@ constexpr std::string_view kChapterTableMissing =
 
 Keybook::Keybook(Platform p)
     : win_(p.window), dialogs_(p.dialogs), files_(p.files), clock_(p.clock), app_(p.app),
-      registration_(p.registration), keyer_(p.serial, p.keyingClock) {}
+      registration_(p.registration), keyer_(p.serial, p.keyingClock),
+      rigOverride_(std::move(p.rigOverride)) {
+    if (p.makeRig)
+        rig_ = std::make_unique<RigControl>(p.makeRig(), [this] {
+            win_.runOnWindowThread([this] { rigChanged(); });
+        });
+}
 
 void Keybook::Form_Load() {
     keyerSpeed_ = KeyerSpeed::calibrate(clock_);
@@ -110,6 +117,7 @@ void Keybook::Form_Load() {
 
     showCwMemories(false);
     if (registered) win_.setWindowVisible(true);
+    startRigAtLoad();
     CursorSet();  // the operator starts typing the first call without reaching for the mouse
 }
 

@@ -4,7 +4,11 @@
 // tick) and changes the window only through the Window seam. One Keybook lives exactly as
 // long as one loading of the main window; reloading the window builds a new one.
 
+#include <array>
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "keyer/keyer.h"
@@ -41,11 +45,18 @@ struct Platform {
     Registration& registration;
     SerialLine& serial;
     KeyingClock& keyingClock;
+    // Makes the radio's connection for this window; no rig control without it.
+    std::function<std::unique_ptr<Rig>()> makeRig = {};
+    // Settings from the command line, in place of the stored ones for this run.
+    std::optional<RigSettings> rigOverride = {};
 };
+
+class RigControl;
 
 class Keybook {
 public:
     explicit Keybook(Platform platform);
+    ~Keybook();
 
     // Start-up: runs once each time the main window is loaded.
     void Form_Load();
@@ -143,6 +154,11 @@ public:
     int16_t WritHist() const { return WritHist_; }
     const std::string& HistoryFile() const { return HistoryFile_; }
 
+    // Rig control: band and mode follow the radio while it is connected.
+    void mnuRigSettings_Click();
+    void rigChanged();  // on the window's thread, when the rig's state changed
+    bool rigConnected() const { return rigConnected_; }
+
 private:
     void loadChaptersWorked();
     void takeRegistration(const std::vector<std::string>& fields);
@@ -169,6 +185,11 @@ private:
     void showCwMemories(bool shown);
     bool keyerMenuClicked(Menu);
     bool keyerKeyUp(int keyCode);
+    void startRig(const RigSettings&);
+    void startRigAtLoad();
+    RigSettings rigSettingsInUse() const;
+    void tuneRigTo(int band);
+    void stopBandModeReminder();
 
     Window& win_;
     Dialogs& dialogs_;
@@ -195,6 +216,11 @@ private:
     bool checkingChapter_ = false;
     QsoRecord record_;
     int recordCount_ = 0;
+
+    std::optional<RigSettings> rigOverride_;
+    std::unique_ptr<RigControl> rig_;
+    bool rigConnected_ = false;
+    std::array<long long, 8> lastDialHertz_{};  // per band, for a band chosen by hand
 };
 
 }  // namespace keybook

@@ -93,9 +93,7 @@ void Keybook::logContact() {
     appendChapterWorked();
 
     N_ = 0;
-    win_.setTimer(TimerId::Timer3, false, 500);
-    win_.setColors(Control::cboBand, kBlack, kYellow);
-    win_.setColors(Control::cboMode, kBlack, kYellow);
+    stopBandModeReminder();
     for (Control c : {Control::txtCallsign, Control::txtYears, Control::txtRptRcv,
                       Control::txtChapter, Control::txtName, Control::txtComment})
         win_.setText(c, "");
@@ -145,9 +143,7 @@ void Keybook::ClearInput() {
                       Control::txtChapter, Control::txtName, Control::txtComment,
                       Control::txtNewChap})
         win_.setText(c, "");
-    win_.setTimer(TimerId::Timer3, false, 500);
-    win_.setColors(Control::cboBand, kBlack, kYellow);
-    win_.setColors(Control::cboMode, kBlack, kYellow);
+    stopBandModeReminder();
     CursorSet();
     win_.setVisible(Control::txtNewChap, false);
     win_.setVisible(Control::txtbonusclaim, false);
@@ -155,6 +151,12 @@ void Keybook::ClearInput() {
     win_.setVisible(Control::txtPrevCon, false);
     win_.setVisible(Control::txtRecentLog, true);
     N_ = 0;
+}
+
+void Keybook::stopBandModeReminder() {
+    win_.setTimer(TimerId::Timer3, false, 500);
+    win_.setColors(Control::cboBand, kBlack, kYellow);
+    win_.setColors(Control::cboMode, kBlack, kYellow);
 }
 
 void Keybook::CursorSet() {

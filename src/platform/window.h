@@ -3,6 +3,7 @@
 // The Qt front end implements these; the tests implement them with fakes. Text crosses this
 // seam as Windows-1252 bytes, one byte per character, exactly as the data files hold it.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,6 +11,7 @@
 
 #include "platform/controls.h"
 #include "platform/focus_router.h"
+#include "platform/rig.h"
 
 namespace keybook {
 
@@ -63,6 +65,12 @@ public:
     // Delivers a key to the window through its ordinary key handling, after the current
     // handler has returned (the history add logs its contact this way).
     virtual void postKey(int keyCode) = 0;
+    // Runs `f` on the window's thread once the running handler has returned. Safe to call
+    // from any thread (the rig's thread hands its news over this way); dropped when the
+    // window goes first.
+    virtual void runOnWindowThread(std::function<void()> f) = 0;
+    // The rig's line in the status area, shown at all times.
+    virtual void setRigStatus(std::string_view text) = 0;
 };
 
 // The registration form, a window of its own beside the main window.
@@ -93,6 +101,8 @@ public:
                           std::string_view title = kDefaultTitle,
                           Answer preselected = Answer::Yes) = 0;
     virtual std::optional<std::string> input(std::string_view prompt, std::string_view title) = 0;
+    // The Rig Settings form, filled with `current`; nothing when cancelled.
+    virtual std::optional<RigSettings> editRigSettings(const RigSettings& current) = 0;
 };
 
 // The program as a whole: ending it, and unloading and loading the main window afresh.

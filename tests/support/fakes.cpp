@@ -211,4 +211,53 @@ std::vector<KeyElement> plannedElements(std::string_view text) {
     return elements;
 }
 
+void FakeWindow::runOnWindowThread(std::function<void()> f) {
+    std::lock_guard lock(postedMutex_);
+    posted_.push_back(std::move(f));
+}
+
+int FakeWindow::runPosted() {
+    std::vector<std::function<void()>> now;
+    {
+        std::lock_guard lock(postedMutex_);
+        now.swap(posted_);
+    }
+    for (auto& f : now) f();
+    return static_cast<int>(now.size());
+}
+
+std::optional<RigSettings> ScriptedDialogs::editRigSettings(const RigSettings& current) {
+    rigSettingsShown.push_back(current);
+    if (rigSettings_.empty()) {
+        ADD_FAILURE() << "the Rig Settings form opened with no answer scripted";
+        return std::nullopt;
+    }
+    std::optional<RigSettings> answer = std::move(rigSettings_.front());
+    rigSettings_.pop_front();
+    return answer;
+}
+
+bool FakeRig::open(const RigSettings& s, std::string& why) {
+    std::lock_guard lock(dial_->mutex);
+    dial_->opened.push_back(s);
+    if (!dial_->answering) why = "Communication timed out";
+    return dial_->answering;
+}
+
+std::optional<RigReading> FakeRig::read(std::string& why) {
+    std::lock_guard lock(dial_->mutex);
+    if (!dial_->answering) {
+        why = "Communication timed out";
+        return std::nullopt;
+    }
+    return dial_->reading;
+}
+
+bool FakeRig::tune(long long hertz) {
+    std::lock_guard lock(dial_->mutex);
+    dial_->tunedTo.push_back(hertz);
+    if (dial_->answering) dial_->reading.hertz = hertz;
+    return dial_->answering;
+}
+
 }  // namespace keybook::test

@@ -7,6 +7,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <mutex>
 #include <ostream>
@@ -72,6 +73,11 @@ public:
     std::vector<std::string> statusTexts;
     void postKey(int keyCode) override { postedKeys.push_back(keyCode); }
     std::vector<int> postedKeys;
+    void runOnWindowThread(std::function<void()> f) override;
+    // Runs what other threads handed to the window's thread, as the event loop would.
+    int runPosted();
+    void setRigStatus(std::string_view t) override { rigStatus = std::string(t); }
+    std::string rigStatus;
 
     // Inspection.
     const std::vector<std::string>& list(Control c) { return lists_[c]; }
@@ -97,6 +103,8 @@ private:
     bool windowVisible_ = false;
     bool cwLayout_ = true;
     int beeps_ = 0;
+    std::mutex postedMutex_;
+    std::vector<std::function<void()>> posted_;
 };
 
 class FakeLoginForm : public LoginForm {
@@ -136,15 +144,22 @@ public:
     bool askYesNo(std::string_view text, Icon icon, std::string_view title,
                   Answer preselected) override;
     std::optional<std::string> input(std::string_view prompt, std::string_view title) override;
+    // The Rig Settings form: the settings to enter, or nothing for Cancel.
+    void answerRigSettings(std::optional<RigSettings> s) { rigSettings_.push_back(std::move(s)); }
+    std::optional<RigSettings> editRigSettings(const RigSettings& current) override;
+    std::vector<RigSettings> rigSettingsShown;
 
     const std::vector<Shown>& shown() const { return shown_; }
     std::vector<std::string> texts() const;
-    bool allAnswersUsed() const { return answers_.empty() && inputs_.empty(); }
+    bool allAnswersUsed() const {
+        return answers_.empty() && inputs_.empty() && rigSettings_.empty();
+    }
     void clear() { shown_.clear(); }
 
 private:
     std::deque<bool> answers_;
     std::deque<std::optional<std::string>> inputs_;
+    std::deque<std::optional<RigSettings>> rigSettings_;
     std::vector<Shown> shown_;
 };
 
@@ -211,5 +226,35 @@ std::vector<KeyElement> recordedElements(const std::vector<FakeSerialLine::Level
                                          KeyingClock::TimePoint end);
 // The elements a text's plan keys, character after character.
 std::vector<KeyElement> plannedElements(std::string_view text);
+
+// A radio for the core's tests: the test turns its dial and can switch it off; every
+// call is made on the rig control's thread, so the state is shared under a lock.
+struct FakeRigDial {
+    std::mutex mutex;
+    RigReading reading{14025000, "CW"};
+    bool answering = true;
+    std::vector<long long> tunedTo;
+    std::vector<RigSettings> opened;
+    void set(long long hertz, std::string mode) {
+        std::lock_guard lock(mutex);
+        reading = {hertz, std::move(mode)};
+    }
+    void setAnswering(bool on) {
+        std::lock_guard lock(mutex);
+        answering = on;
+    }
+};
+
+class FakeRig : public Rig {
+public:
+    explicit FakeRig(std::shared_ptr<FakeRigDial> dial) : dial_(std::move(dial)) {}
+    bool open(const RigSettings& s, std::string& why) override;
+    void close() override {}
+    std::optional<RigReading> read(std::string& why) override;
+    bool tune(long long hertz) override;
+
+private:
+    std::shared_ptr<FakeRigDial> dial_;
+};
 
 }  // namespace keybook::test

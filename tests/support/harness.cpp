@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <thread>
 
 #include "logbook/quoted_line.h"
 
@@ -63,8 +64,10 @@ Harness::Harness() { build(); }
 
 void Harness::build() {
     window = std::make_unique<FakeWindow>();
-    keybook = std::make_unique<Keybook>(Platform{*window, dialogs, files, clock, app, registration, serial,
-                                                         keyingClock});
+    keybook = std::make_unique<Keybook>(
+        Platform{*window, dialogs, files, clock, app, registration, serial, keyingClock,
+                 [dial = rigDial] { return std::unique_ptr<Rig>(std::make_unique<FakeRig>(dial)); },
+                 rigOverride});
     window->onGotFocus = [this](Control c) { keybook->gotFocus(c); };
     window->onLostFocus = [this](Control c) { keybook->lostFocus(c); };
 }
@@ -100,6 +103,16 @@ void Harness::keys(const std::string& text) {
             window->insertTyped(box, static_cast<char>(got));
         keybook->keyUp(box, static_cast<unsigned char>(c));
     }
+}
+
+bool Harness::waitForWindow(const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (std::chrono::steady_clock::now() < deadline) {
+        window->runPosted();
+        if (done()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
 }
 
 void Harness::tab(int times) {

@@ -95,6 +95,11 @@ public:
     FakeKeyingClock keyingClock;
     FakeSerialLine serial{keyingClock};
     Registration registration{login, dialogs, files, app};
+    std::shared_ptr<FakeRigDial> rigDial = std::make_shared<FakeRigDial>();
+    // Command-line rig settings for the next build of the Keybook.
+    std::optional<RigSettings> rigOverride;
+    // Runs what the rig's thread handed to the window until `done` holds; false after 5 s.
+    bool waitForWindow(const std::function<bool()>& done);
     std::unique_ptr<Keybook> keybook;
 
 private:

@@ -77,6 +77,7 @@ const MenuSpec kMenus[] = {
       {Menu::mnuToFile, "To&File"},
       {Menu::mnuToCabrillo, "To Cabrillo"},
       {Menu::mnuToAdif, "To ADIF"}}},
+    {"mnuRig", "Ri&g", {{Menu::mnuRigSettings, "Rig Settings…"}}},
     {"mnuTask", "Task",
      {{Menu::mnuExplainCV, "Explain CV", kCtrl | Qt::Key_X},
       {Menu::mnuDigitalMode, "Digital Mode", kCtrl | Qt::Key_D},
@@ -123,7 +124,7 @@ MenuActions buildMenuBar(QMenuBar& bar, const std::function<void(Menu)>& onClick
         QMenu* menu = bar.addMenu(QString::fromLatin1(spec.caption));
         menu->setObjectName(QString::fromLatin1(spec.name));
         for (const ItemSpec& item : spec.items) {
-            QAction* action = menu->addAction(QString::fromLatin1(item.caption));
+            QAction* action = menu->addAction(QString::fromUtf8(item.caption));
             if (item.shortcut != QKeyCombination()) action->setShortcut(QKeySequence(item.shortcut));
             applyAvailability(*action, item.availability);
             wire(action, item.id);

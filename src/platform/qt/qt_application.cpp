@@ -4,6 +4,7 @@
 #include <QTimer>
 
 #include "app/keybook.h"
+#include "platform/os/hamlib_rig.h"
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_main_window.h"
 
@@ -27,7 +28,8 @@ void QtApplication::loadMainWindow() {
     window->setAttribute(Qt::WA_DeleteOnClose, false);
     window_ = window;
     auto handlers = std::make_unique<KeybookHandlers>(
-        Platform{*window, *dialogs_, files_, clock_, *this, registration_, serial_, keyingClock_});
+        Platform{*window, *dialogs_, files_, clock_, *this, registration_, serial_, keyingClock_,
+                 [] { return std::unique_ptr<Rig>(std::make_unique<HamlibRig>()); }, rigOverride_});
     Keybook& keybook = handlers->keybook();
     window->attach(std::move(handlers));
     keybook.Form_Load();

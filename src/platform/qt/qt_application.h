@@ -26,6 +26,8 @@ public:
     // dialogs: the message boxes to use; by default the standard Qt ones.
     explicit QtApplication(std::filesystem::path dataFolder = std::filesystem::current_path(),
                            std::unique_ptr<Dialogs> dialogs = {});
+    // Rig settings from the command line, in place of the stored ones for this run.
+    void overrideRig(const RigSettings& settings) { rigOverride_ = settings; }
     ~QtApplication() override;
 
     // Builds the main window and runs its start-up.
@@ -52,6 +54,7 @@ private:
     QPointer<QtMainWindow> window_;
     bool ended_ = false;
     bool reloadPending_ = false;
+    std::optional<RigSettings> rigOverride_;
 };
 
 }  // namespace keybook::qt

@@ -4,7 +4,9 @@
 #include <QInputDialog>
 #include <QMessageBox>
 
+#include "platform/os/hamlib_rig.h"
 #include "platform/qt/qt_text.h"
+#include "platform/qt/rig_settings_dialog.h"
 
 namespace keybook::qt {
 namespace {
@@ -51,6 +53,12 @@ std::optional<std::string> QtDialogs::input(std::string_view prompt, std::string
                                                fromCp1252(prompt), QLineEdit::Normal, QString(), &ok);
     if (!ok) return std::nullopt;
     return toCp1252(text);
+}
+
+std::optional<RigSettings> QtDialogs::editRigSettings(const RigSettings& current) {
+    RigSettingsDialog dialog(current, hamlibModels(), QApplication::activeWindow());
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.settings();
 }
 
 }  // namespace keybook::qt

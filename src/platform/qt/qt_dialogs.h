@@ -13,6 +13,7 @@ public:
                   Answer preselected) override;
     // Nothing for Cancel; the core decides what Cancel means.
     std::optional<std::string> input(std::string_view prompt, std::string_view title) override;
+    std::optional<RigSettings> editRigSettings(const RigSettings& current) override;
 };
 
 }  // namespace keybook::qt

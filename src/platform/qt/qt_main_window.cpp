@@ -71,6 +71,10 @@ QtMainWindow::QtMainWindow()
             if (WindowHandlers* k = core()) k->timerTick(id);
         });
     }
+    rigStatus_ = new QLabel(this);
+    rigStatus_->setObjectName(QStringLiteral("rigStatus"));
+    rigStatus_->setAccessibleName(QStringLiteral("Rig"));
+    statusBar()->addPermanentWidget(rigStatus_);
     installEventFilter(this);
     for (QWidget* w : w_.controls) w->installEventFilter(this);
     setTabOrder({std::begin(kClockTabOrder), std::end(kClockTabOrder)});
@@ -347,5 +351,12 @@ void QtMainWindow::postKey(int keyCode) {
         },
         Qt::QueuedConnection);
 }
+
+void QtMainWindow::runOnWindowThread(std::function<void()> f) {
+    // Queued on this window: Qt drops the call with the window if it goes first.
+    QMetaObject::invokeMethod(this, std::move(f), Qt::QueuedConnection);
+}
+
+void QtMainWindow::setRigStatus(std::string_view text) { rigStatus_->setText(fromCp1252(text)); }
 
 }  // namespace keybook::qt

@@ -15,6 +15,7 @@
 #include "platform/qt/window_handlers.h"
 #include "platform/window.h"
 
+class QLabel;
 class QTimer;
 
 namespace keybook::qt {
@@ -68,6 +69,8 @@ public:
     void beep() override;
     void showStatus(std::string_view) override;
     void postKey(int keyCode) override;
+    void runOnWindowThread(std::function<void()> f) override;
+    void setRigStatus(std::string_view text) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -85,6 +88,7 @@ private:
     MainWindowWidgets w_;
     MenuActions actions_{};
     std::array<QTimer*, 3> timers_{};
+    QLabel* rigStatus_ = nullptr;
     std::map<Control, Rgb> textColors_;
     std::unique_ptr<WindowHandlers> handlers_;
     bool forwarding_ = true;

@@ -1,0 +1,70 @@
+#include "app/command_line.h"
+
+#include <charconv>
+
+namespace keybook {
+namespace {
+
+std::optional<int> positive(const std::string& s) {
+    int value = 0;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
+    if (ec != std::errc{} || end != s.data() + s.size() || value <= 0) return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+CommandLine parseCommandLine(const std::vector<std::string>& args) {
+    CommandLine out;
+    RigSettings rig{.pollMs = 0};
+    bool anyRig = false;
+    for (std::size_t i = 0; i < args.size() && out.error.empty(); ++i) {
+        std::string option = args[i], value;
+        const bool takesValue = option.starts_with("--rig-");
+        if (const auto eq = option.find('='); takesValue && eq != std::string::npos) {
+            value = option.substr(eq + 1);
+            option.resize(eq);
+        } else if (takesValue) {
+            if (i + 1 == args.size()) {
+                out.error = option + " needs a value";
+                break;
+            }
+            value = args[++i];
+        }
+        if (option == "--help" || option == "-h") {
+            out.help = true;
+        } else if (option == "--version") {
+            out.version = true;
+        } else if (option == "--rig-model" || option == "--rig-speed") {
+            const std::optional<int> n = positive(value);
+            if (!n) out.error = option + " takes a whole number, not \"" + value + "\"";
+            else (option == "--rig-model" ? rig.model : rig.serialSpeed) = *n;
+            anyRig = true;
+        } else if (option == "--rig-file") {
+            rig.port = value;
+            anyRig = true;
+        } else {
+            out.error = "unknown option " + option;
+        }
+    }
+    if (out.error.empty() && anyRig) {
+        if (rig.model == 0) out.error = "--rig-file and --rig-speed need --rig-model";
+        else out.rig = rig;
+    }
+    return out;
+}
+
+std::string commandLineHelp() {
+    return "Usage: keybook [OPTION]...\n"
+           "Contest logger. Runs in the current folder, which holds the log and its files.\n"
+           "\n"
+           "  --rig-model N         Hamlib rig model (rigctl -l lists them; 2 is a rigctld)\n"
+           "  --rig-file PATH       the rig's port (/dev/ttyUSB0) or a rigctld's HOST:PORT\n"
+           "  --rig-speed BAUD      serial speed; the model's default without it\n"
+           "                        The rig options replace the Rig Settings for this run\n"
+           "                        and connect at start.\n"
+           "  --version             print the version and end\n"
+           "  -h, --help            print this help and end\n";
+}
+
+}  // namespace keybook

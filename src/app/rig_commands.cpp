@@ -1,0 +1,95 @@
+// Rig control in the main window: band and mode follow the radio's dial while it is
+// connected, a band chosen by hand tunes the radio there, and the status area always says
+// where the radio is or that it is not connected.
+
+#include "app/keybook.h"
+#include "app/rig_control.h"
+#include "app/rig_settings_file.h"
+#include "logbook/band_mode.h"
+#include "logbook/file_error.h"
+
+namespace keybook {
+namespace {
+
+constexpr std::string_view kNotConnected = "Rig: not connected";
+
+}  // namespace
+
+Keybook::~Keybook() = default;
+
+void Keybook::startRig(const RigSettings& settings) {
+    if (!rig_) return;
+    if (settings.model == 0) rig_->disconnect();
+    else rig_->connect(settings);
+    rigChanged();
+}
+
+void Keybook::rigChanged() {
+    if (!rig_) return;
+    const RigControl::State state = rig_->state();
+    const bool wasConnected = rigConnected_;
+    rigConnected_ = state.connected && state.reading;
+    if (!rigConnected_) {
+        win_.setRigStatus(kNotConnected);
+        return;
+    }
+    const RigReading& dial = *state.reading;
+    std::string status = "Rig: " + kilohertzText(dial.hertz) + " kHz";
+    if (const std::optional<int> band = bandOfFrequency(dial.hertz)) {
+        lastDialHertz_[static_cast<std::size_t>(*band)] = dial.hertz;
+        if (win_.listIndex(Control::cboBand) != *band) win_.setListIndex(Control::cboBand, *band);
+    } else {
+        status += " out of band";  // the band chooser keeps what it shows
+    }
+    if (const std::optional<int> mode = modeOfRigMode(dial.mode)) {
+        if (win_.listIndex(Control::cboMode) != *mode) setMode(*mode);
+    }
+    status += "  " + dial.mode;
+    if (!wasConnected && win_.isTimerRunning(TimerId::Timer3)) stopBandModeReminder();
+    win_.setRigStatus(status);
+}
+
+void Keybook::tuneRigTo(int band) {
+    if (!rig_ || !rigConnected_ || band < 0 || band >= static_cast<int>(kBandDefs.size())) return;
+    const BandDef& def = kBandDefs[static_cast<std::size_t>(band)];
+    long long hertz = lastDialHertz_[static_cast<std::size_t>(band)];
+    if (hertz == 0)
+        hertz = 1000LL * (win_.listIndex(Control::cboMode) == kModePhoneIndex ? def.phoneStartKhz
+                                                                              : def.cwStartKhz);
+    rig_->tune(hertz);
+}
+
+RigSettings Keybook::rigSettingsInUse() const {
+    RigSettings settings = readRigSettings(files_);
+    if (rigOverride_) {
+        settings.model = rigOverride_->model;
+        settings.port = rigOverride_->port;
+        settings.serialSpeed = rigOverride_->serialSpeed;
+        if (rigOverride_->pollMs > 0) settings.pollMs = rigOverride_->pollMs;
+    }
+    return settings;
+}
+
+void Keybook::mnuRigSettings_Click() {
+    if (!rig_) return;
+    const std::optional<RigSettings> edited = dialogs_.editRigSettings(rigSettingsInUse());
+    if (!edited) return;
+    try {
+        writeRigSettings(files_, *edited);
+    } catch (const KeybookError& e) {
+        dialogs_.notice("The rig settings could not be saved (" + e.description() +
+                            "). They are used until Keybook ends.",
+                        Icon::Exclamation);
+    }
+    rigOverride_.reset();
+    startRig(*edited);
+}
+
+void Keybook::startRigAtLoad() {
+    if (!rig_) return;
+    win_.setRigStatus(kNotConnected);
+    const RigSettings settings = rigSettingsInUse();
+    if (settings.model != 0 && (rigOverride_ || settings.connectAtStart)) startRig(settings);
+}
+
+}  // namespace keybook

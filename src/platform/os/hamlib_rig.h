@@ -1,0 +1,30 @@
+#pragma once
+// The radio through Hamlib: any model Hamlib knows, on a serial device or through a rigctld
+// (model 2, "host:port"). Every call is bounded by Hamlib's own time-out, set short, and
+// retries are left to RigControl so that a switched-off rig never holds its thread long.
+
+#include <vector>
+
+#include "platform/rig.h"
+
+struct s_rig;
+
+namespace keybook {
+
+class HamlibRig : public Rig {
+public:
+    HamlibRig();
+    ~HamlibRig() override;
+    bool open(const RigSettings&, std::string& why) override;
+    void close() override;
+    std::optional<RigReading> read(std::string& why) override;
+    bool tune(long long hertz) override;
+
+private:
+    s_rig* rig_ = nullptr;
+};
+
+// Every model in Hamlib's registry, by number, as rigctl -l lists them.
+std::vector<RigModel> hamlibModels();
+
+}  // namespace keybook

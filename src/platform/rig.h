@@ -1,0 +1,43 @@
+#pragma once
+// The radio as rig control needs it: connect by Hamlib model and port, read the dial
+// frequency and mode, tune. One RigControl thread makes every call, so an implementation
+// need not be thread-safe; each call may block for up to its time-out, never longer.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace keybook {
+
+struct RigSettings {
+    int model = 0;             // Hamlib's model number; 0 is no rig
+    std::string port;          // a device (/dev/ttyUSB0) or a rigctld's host:port
+    int serialSpeed = 0;       // baud; 0 keeps the model's default
+    int pollMs = 500;
+    bool connectAtStart = false;
+    friend bool operator==(const RigSettings&, const RigSettings&) = default;
+};
+
+struct RigReading {
+    long long hertz = 0;
+    std::string mode;  // as Hamlib names it: "USB", "CW", "PKTUSB"
+    friend bool operator==(const RigReading&, const RigReading&) = default;
+};
+
+struct RigModel {
+    int number;
+    std::string maker, name;
+};
+
+class Rig {
+public:
+    virtual ~Rig() = default;
+    // False, with the reason, when the rig cannot be reached.
+    virtual bool open(const RigSettings&, std::string& why) = 0;
+    virtual void close() = 0;
+    // Nothing, with the reason, when the rig stopped answering.
+    virtual std::optional<RigReading> read(std::string& why) = 0;
+    virtual bool tune(long long hertz) = 0;
+};
+
+}  // namespace keybook

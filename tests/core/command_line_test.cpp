@@ -1,0 +1,46 @@
+#include <gtest/gtest.h>
+
+#include "app/command_line.h"
+
+namespace keybook {
+namespace {
+
+TEST(CommandLine, RigOptionsUnderRigctlsNames) {
+    const CommandLine a = parseCommandLine({"--rig-model", "2", "--rig-file", "127.0.0.1:4532"});
+    ASSERT_TRUE(a.rig);
+    EXPECT_EQ(a.rig->model, 2);
+    EXPECT_EQ(a.rig->port, "127.0.0.1:4532");
+    EXPECT_EQ(a.rig->serialSpeed, 0);
+    EXPECT_EQ(a.rig->pollMs, 0);  // the stored interval stays
+
+    const CommandLine b = parseCommandLine({"--rig-model=3073", "--rig-file=/dev/ttyUSB0", "--rig-speed=38400"});
+    ASSERT_TRUE(b.rig);
+    EXPECT_EQ(b.rig->model, 3073);
+    EXPECT_EQ(b.rig->serialSpeed, 38400);
+    EXPECT_FALSE(parseCommandLine({}).rig);
+}
+
+TEST(CommandLine, BadArgumentsAreNamed) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* error;
+    };
+    const Case cases[] = {
+        {{"--rig-model", "two"}, "--rig-model takes a whole number, not \"two\""},
+        {{"--rig-model"}, "--rig-model needs a value"},
+        {{"--rig-file", "/dev/ttyUSB0"}, "--rig-file and --rig-speed need --rig-model"},
+        {{"--rig-model", "1", "--rig-speed", "-9600"}, "--rig-speed takes a whole number, not \"-9600\""},
+        {{"--frobnicate"}, "unknown option --frobnicate"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(parseCommandLine(c.args).error, c.error);
+}
+
+TEST(CommandLine, HelpListsTheRigOptions) {
+    EXPECT_TRUE(parseCommandLine({"--help"}).help);
+    EXPECT_TRUE(parseCommandLine({"--version"}).version);
+    for (const char* option : {"--rig-model", "--rig-file", "--rig-speed", "--version"})
+        EXPECT_NE(commandLineHelp().find(option), std::string::npos) << option;
+}
+
+}  // namespace
+}  // namespace keybook
