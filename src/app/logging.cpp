@@ -61,18 +61,18 @@ void Keybook::logContact() {
          win_.text(Control::txtName), win_.text(Control::cboBand), win_.text(Control::cboMode),
          win_.text(Control::txtDate), win_.text(Control::txtTime), win_.text(Control::txtComment)});
     if (record_.chapter == "600") record_.comment = kCommentBonus;
-    win_.setVisible(Control::txtNewChap, false);
-    win_.setVisible(Control::txtbonusclaim, false);
 
     // A contact counts as logged only once its line is on disk. When the append fails the
-    // entry stays in the boxes, nothing is counted and no side file is touched, so the
-    // operator can simply press Insert again.
+    // entry stays in the boxes with its notices, nothing is counted and no side file is
+    // touched, so the operator can simply press Insert again.
     try {
         appendToLog(files_, record_);
     } catch (const KeybookError& e) {
         reportLoggingFailure(e);
         return;
     }
+    win_.setVisible(Control::txtNewChap, false);
+    win_.setVisible(Control::txtbonusclaim, false);
 
     if (record_.comment == kCommentDupe) {
         ClearInput();
@@ -112,11 +112,12 @@ void Keybook::logContact() {
 void Keybook::appendChapterWorked() {
     const ChapterSet* set = chapterSetOf(win_.text(Control::cboMode));
     if (!set || N_ != 1) return;
+    // The contact is logged already: a chapters-worked file that cannot be written is said,
+    // and the list and total still show the chapter (Recount rebuilds the file from the log).
     try {
         files_.appendLine(set->file, formatQuotedLine(record_.chapter));
     } catch (const KeybookError& e) {
         reportLoggingFailure(e);
-        return;
     }
     win_.addListItem(set->list, win_.text(Control::txtChapter));
     counters_.*(set->total) = static_cast<int16_t>(std::min(win_.listCount(set->list), 32767));
