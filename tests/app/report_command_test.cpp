@@ -73,8 +73,8 @@ TEST_F(ReportCommand, ShortRegistrationIsRefusedBeforeAnythingIsWritten) {
     EXPECT_EQ(h.folder.read("BonusCall.txt"), bonus);
 }
 
-TEST_F(ReportCommand, NothingToReportWhenTheScoreIsZero) {
-    h.window->setText(Control::txtTotScore, "0");
+TEST_F(ReportCommand, NothingToReportWhenTheLogHoldsNoContact) {
+    h.folder.write("cvqsolog.txt", "");
     h.keybook->menuClicked(Menu::mnuToFile);
     EXPECT_EQ(h.dialogs.texts(), std::vector<std::string>{"You have nothing to Re-Count"});
     EXPECT_FALSE(h.folder.exists("N0CALL2026.txt"));
