@@ -153,6 +153,7 @@ private:
     void ensureNoGreeting();
     void logContact();
     bool refuseIncompleteEntry();
+    bool refuseQuoteInEntry();
     void appendChapterWorked();
     void SetCounters();
     void ShowCounters();

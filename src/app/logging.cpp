@@ -2,6 +2,7 @@
 // and counter rebuild that go with it.
 
 #include <algorithm>
+#include <utility>
 
 #include "app/chapter_sets.h"
 #include "app/counter_grid.h"
@@ -46,6 +47,24 @@ bool Keybook::refuseIncompleteEntry() {
     return false;
 }
 
+bool Keybook::refuseQuoteInEntry() {
+    // The line format has no escape: a double quote would end its field early, and every
+    // reader would see the record torn. The boxes refuse it; this guards every other way in.
+    static constexpr std::pair<Control, std::string_view> kBoxes[] = {
+        {Control::txtCallsign, "CallSign"}, {Control::txtYears, "Rpt Sent"},
+        {Control::txtRptRcv, "Rpt Rcv"},    {Control::txtChapter, "Chapter"},
+        {Control::txtName, "Name"},         {Control::txtDate, "Date"},
+        {Control::txtTime, "Time"},         {Control::txtComment, "Comment"}};
+    for (auto [box, label] : kBoxes) {
+        if (win_.text(box).find('"') == std::string::npos) continue;
+        dialogs_.notice("The " + std::string(label) +
+                        " box holds a double quote (\"), which the log cannot store. Remove it "
+                        "and press Insert again; nothing was logged.");
+        return true;
+    }
+    return false;
+}
+
 void Keybook::logContact() {
     if (delayinsert_ != 1) {
         dialogs_.notice(
@@ -53,7 +72,7 @@ void Keybook::logContact() {
             "Recountif if duplicates exist");
         delayinsert_ = 0;
     }
-    if (refuseIncompleteEntry()) return;
+    if (refuseIncompleteEntry() || refuseQuoteInEntry()) return;
 
     record_ = QsoRecord::fromFields(
         {win_.text(Control::txtCallsign), win_.text(Control::txtYears),

@@ -291,6 +291,26 @@ TEST_F(Logging, DoubleQuoteIsRefusedInEveryBoxThatFeedsAFile) {
     EXPECT_EQ(h.window->beeps(), 5);
 }
 
+TEST_F(Logging, DoubleQuoteThatReachedABoxIsRefusedAtInsert) {
+    const std::pair<Control, const char*> cases[] = {
+        {Control::txtCallsign, "CallSign"}, {Control::txtName, "Name"}, {Control::txtComment, "Comment"}};
+    for (auto [box, label] : cases) {
+        h.dialogs.clear();
+        h.fillEntry("K1A", "59", "59", "042", "ANN", "SAID HI");
+        chapterChecked();
+        const std::string torn = "N7\"X";
+        h.window->setText(box, torn);
+        h.pressInsert();
+        EXPECT_EQ(h.dialogs.texts(),
+                  std::vector<std::string>{"The " + std::string(label) +
+                                           " box holds a double quote (\"), which the log cannot store. "
+                                           "Remove it and press Insert again; nothing was logged."});
+        EXPECT_EQ(h.folder.read("cvqsolog.txt"), "") << label;
+        EXPECT_EQ(h.window->text(box), torn);
+        EXPECT_EQ(h.keybook->counters().ttot, 0);
+    }
+}
+
 TEST_F(Logging, CountsSurviveARestart) {
     h.window->setListIndex(Control::cboMode, 1);
     h.fillEntry("K1A", "599", "599", "042");
