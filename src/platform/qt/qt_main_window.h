@@ -19,6 +19,8 @@ class QTimer;
 
 namespace keybook::qt {
 
+class EntryLineEdit;
+
 class QtMainWindow : public QMainWindow, public Window {
 public:
     QtMainWindow();
@@ -78,6 +80,7 @@ private:
     bool onFocusEvent(QWidget& widget, Control c, QEvent& event);
     bool onKeyEvent(QWidget& widget, std::optional<Control> c, QKeyEvent& event);
     bool onShortcutOverride(QKeyEvent& event) const;
+    void setPasteRules(EntryLineEdit& edit, Control c);
     // Tells the core the focus moved, once, as a Tab would.
     void moveCoreFocus(std::optional<Control> target);
 
