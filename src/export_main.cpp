@@ -45,7 +45,12 @@ int main(int argc, char** argv) {
         ExportOutcome out;
         if (kind == "--cabrillo") out = writeCabrilloFile(folder, in);
         else if (kind == "--adif") out = writeAdifFile(folder, in, digitalMode, utcTimestamp());
-        else if (kind == "--report") out = writeSubmissionFile(folder, in);
+        else if (kind == "--report") {
+            // The same check To File makes in its recount: a report over chapters the table
+            // does not hold would be refused by the log manager.
+            refuseChaptersNotInTable(folder, in);
+            out = writeSubmissionFile(folder, in);
+        }
         else return usage();
         std::cout << (folder.folder() / out.fileName).string() << "\n";
         if (!out.badRecords.empty())

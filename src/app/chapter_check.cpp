@@ -84,7 +84,7 @@ bool Keybook::checkChapterInTable() {
     std::optional<ChapterRecord> last;
     try {
         last = lookupChapter(parseChapterTable(files_.readText(files::kChapterTable)), chapter);
-        if (!last) throw typeMismatch();  // an empty table has no end mark to read
+        if (!last) throw typeMismatch();  // no end mark to read: empty, or a last record without a number
     } catch (const KeybookError& e) {
         chapterCheckFailed(e);
     }

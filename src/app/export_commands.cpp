@@ -65,10 +65,7 @@ void Keybook::mnuToAdif_Click() {
 }
 
 void Keybook::mnuToFile_Click() {
-    if (win_.text(Control::txtTotScore) == "0") {
-        dialogs_.notice("You have nothing to Re-Count");
-        return;
-    }
+    if (refuseEmptyLog()) return;
     // The station data heads every page; without it there is no report to write, and
     // saying so before the recount leaves every file as it was.
     try {

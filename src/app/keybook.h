@@ -140,6 +140,8 @@ public:
     // or had nothing to do.
     bool mnuRecount_Click();
     bool recount(bool reportFailures);
+    // "You have nothing to Re-Count" when the log holds no contact; true when it refused.
+    bool refuseEmptyLog();
     void mnuDeleteLog_Click();
     void mnuResetMsg_Click();
     void mnuExplainCV_Click();
@@ -167,6 +169,7 @@ private:
     void ensureNoGreeting();
     void logContact();
     bool refuseIncompleteEntry();
+    bool refuseQuoteInEntry();
     void appendChapterWorked();
     void SetCounters();
     void ShowCounters();

@@ -2,6 +2,7 @@
 // and counter rebuild that go with it.
 
 #include <algorithm>
+#include <utility>
 
 #include "app/chapter_sets.h"
 #include "app/counter_grid.h"
@@ -46,6 +47,24 @@ bool Keybook::refuseIncompleteEntry() {
     return false;
 }
 
+bool Keybook::refuseQuoteInEntry() {
+    // The line format has no escape: a double quote would end its field early, and every
+    // reader would see the record torn. The boxes refuse it; this guards every other way in.
+    static constexpr std::pair<Control, std::string_view> kBoxes[] = {
+        {Control::txtCallsign, "CallSign"}, {Control::txtYears, "Rpt Sent"},
+        {Control::txtRptRcv, "Rpt Rcv"},    {Control::txtChapter, "Chapter"},
+        {Control::txtName, "Name"},         {Control::txtDate, "Date"},
+        {Control::txtTime, "Time"},         {Control::txtComment, "Comment"}};
+    for (auto [box, label] : kBoxes) {
+        if (win_.text(box).find('"') == std::string::npos) continue;
+        dialogs_.notice("The " + std::string(label) +
+                        " box holds a double quote (\"), which the log cannot store. Remove it "
+                        "and press Insert again; nothing was logged.");
+        return true;
+    }
+    return false;
+}
+
 void Keybook::logContact() {
     if (delayinsert_ != 1) {
         dialogs_.notice(
@@ -53,7 +72,7 @@ void Keybook::logContact() {
             "Recountif if duplicates exist");
         delayinsert_ = 0;
     }
-    if (refuseIncompleteEntry()) return;
+    if (refuseIncompleteEntry() || refuseQuoteInEntry()) return;
 
     record_ = QsoRecord::fromFields(
         {win_.text(Control::txtCallsign), win_.text(Control::txtYears),
@@ -61,18 +80,18 @@ void Keybook::logContact() {
          win_.text(Control::txtName), win_.text(Control::cboBand), win_.text(Control::cboMode),
          win_.text(Control::txtDate), win_.text(Control::txtTime), win_.text(Control::txtComment)});
     if (record_.chapter == "600") record_.comment = kCommentBonus;
-    win_.setVisible(Control::txtNewChap, false);
-    win_.setVisible(Control::txtbonusclaim, false);
 
     // A contact counts as logged only once its line is on disk. When the append fails the
-    // entry stays in the boxes, nothing is counted and no side file is touched, so the
-    // operator can simply press Insert again.
+    // entry stays in the boxes with its notices, nothing is counted and no side file is
+    // touched, so the operator can simply press Insert again.
     try {
         appendToLog(files_, record_);
     } catch (const KeybookError& e) {
         reportLoggingFailure(e);
         return;
     }
+    win_.setVisible(Control::txtNewChap, false);
+    win_.setVisible(Control::txtbonusclaim, false);
 
     if (record_.comment == kCommentDupe) {
         ClearInput();
@@ -110,11 +129,12 @@ void Keybook::logContact() {
 void Keybook::appendChapterWorked() {
     const ChapterSet* set = chapterSetOf(win_.text(Control::cboMode));
     if (!set || N_ != 1) return;
+    // The contact is logged already: a chapters-worked file that cannot be written is said,
+    // and the list and total still show the chapter (Recount rebuilds the file from the log).
     try {
         files_.appendLine(set->file, formatQuotedLine(record_.chapter));
     } catch (const KeybookError& e) {
         reportLoggingFailure(e);
-        return;
     }
     win_.addListItem(set->list, win_.text(Control::txtChapter));
     counters_.*(set->total) = static_cast<int16_t>(std::min(win_.listCount(set->list), 32767));

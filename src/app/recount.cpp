@@ -24,24 +24,26 @@ std::vector<std::string> quotedLines(const std::vector<std::string>& values) {
     return lines;
 }
 
-// The first table record whose number equals the chapter as a number (12 matches 012), or the
-// last record read; nothing when the table is empty.
-std::optional<ChapterRecord> lookupNumerically(const std::vector<ChapterRecord>& table,
-                                               std::optional<long> chapter) {
-    if (table.empty()) return std::nullopt;
-    for (const ChapterRecord& r : table)
-        if (chapter && wholeNumberOf(r.number) == chapter) return r;
-    return table.back();
-}
-
 }  // namespace
 
 bool Keybook::mnuRecount_Click() {
-    if (win_.text(Control::txtTotScore) == "0") {
-        dialogs_.notice("You have nothing to Re-Count");
+    if (refuseEmptyLog()) return false;
+    return recount(true);
+}
+
+// Decided from the log itself: a score of 0 says nothing about it, and a log whose
+// chapters-worked files were lost scores 0 until Recount rebuilds them.
+bool Keybook::refuseEmptyLog() {
+    std::size_t contacts = 0;
+    try {
+        contacts = readLogTail(files_, 0).count;
+    } catch (const KeybookError&) {
+        // An unreadable log is reported by the recount itself.
         return false;
     }
-    return recount(true);
+    if (contacts > 0) return false;
+    dialogs_.notice("You have nothing to Re-Count");
+    return true;
 }
 
 bool Keybook::recount(bool reportFailures) {
@@ -62,14 +64,14 @@ bool Keybook::recount(bool reportFailures) {
     }
 
     // The check pass, before any file is touched.
-    for (const QsoRecord& r : log) {
-        const std::string chapter = withLeadingZeros(r.chapter, 3);
+    for (std::size_t i = 0; i < log.size(); ++i) {
+        const std::string chapter = withLeadingZeros(log[i].chapter, 3);
         std::optional<long> number = wholeNumberOf(chapter);
-        if (!number) failed({error_number::kTypeMismatch, "Type mismatch"});
-        std::optional<ChapterRecord> last = lookupNumerically(table, number);
-        if (last && last->number == "999") {
-            dialogs_.notice("The Chapter  " + chapter.substr(0, 3) + " in your log is invalid!" +
-                            " The program will close.  Correct your log and try again.");
+        if (!number)
+            failed({error_number::kTypeMismatch,
+                    "Type mismatch (the chapter of record " + std::to_string(i + 1) + " is not a number)"});
+        if (tableRefusesLoggedChapter(table, log[i].chapter)) {
+            dialogs_.notice(invalidLoggedChapterMessage(log[i].chapter));
             app_.endProgram();
             return false;
         }

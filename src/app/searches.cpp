@@ -36,6 +36,14 @@ std::string logSearchLine(const QsoRecord& r) {
            r.name + " " + r.band + r.mode + " " + r.date + " " + r.time + " " + r.comment + "\r\n";
 }
 
+// The listing shares its place with the recent log and the counter grid; the grid, shown
+// from the View menu, would lie on top of it.
+void showListing(Window& win) {
+    win.setVisible(Control::frmCounters, false);
+    win.setVisible(Control::txtRecentLog, true);
+    win.setVisible(Control::txtPrevCon, true);
+}
+
 }  // namespace
 
 void Keybook::mnuHistFileAdd_Click() {
@@ -85,8 +93,7 @@ void Keybook::mnuSearchHistory_Click() {
         dialogs_.notice(failureMessage(kCheckFailureHead, e, kHistorySearchOperation));
     }
     win_.setText(Control::txtPrevCon, listed.empty() ? "No History found" : listed);
-    win_.setVisible(Control::txtRecentLog, true);
-    win_.setVisible(Control::txtPrevCon, true);
+    showListing(win_);
 }
 
 void Keybook::mnuSearchLog_Click() {
@@ -102,8 +109,7 @@ void Keybook::mnuSearchLog_Click() {
         dialogs_.notice(failureMessage(kCheckFailureHead, e, kLogSearchOperation));
     }
     win_.setText(Control::txtPrevCon, listed.empty() ? "   No previous contact with this station" : listed);
-    win_.setVisible(Control::txtRecentLog, true);
-    win_.setVisible(Control::txtPrevCon, true);
+    showListing(win_);
 }
 
 }  // namespace keybook

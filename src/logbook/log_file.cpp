@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "logbook/data_files.h"
+#include "logbook/file_error.h"
 #include "logbook/quoted_line.h"
 
 namespace keybook {
@@ -55,8 +56,30 @@ void scanLog(const DataFolder& files, std::size_t fieldsNeeded, const LogVisitor
     }
 }
 
+namespace {
+
+bool logEndsWith(const DataFolder& files, const std::string& line) {
+    try {
+        const std::string text = files.readText(files::kQsoLog);
+        const std::string last = line + "\r\n";
+        return text.size() >= last.size() && text.compare(text.size() - last.size(), last.size(), last) == 0;
+    } catch (const FileError&) {
+        return false;
+    }
+}
+
+}  // namespace
+
 void appendToLog(DataFolder& files, const QsoRecord& record) {
-    files.appendLine(files::kQsoLog, record.toLine());
+    const std::string line = record.toLine();
+    try {
+        files.appendLine(files::kQsoLog, line);
+    } catch (const FileError&) {
+        // A failure reported after the line reached the disk (a close that fails) does not
+        // take the line back; taking it for "not logged" would log the contact twice on
+        // the next Insert.
+        if (!logEndsWith(files, line)) throw;
+    }
 }
 
 std::string recentLogLine(const QsoRecord& r) {

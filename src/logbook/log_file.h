@@ -27,7 +27,8 @@ using LogVisitor = std::function<bool(const std::vector<std::string_view>& field
 void scanLog(const DataFolder&, std::size_t fieldsNeeded, const LogVisitor& visit,
              std::string_view mustContain = {});
 
-// Appends one record, on disk before it returns; throws FileError.
+// Appends one record, on disk before it returns. Throws FileError when the line is not on the
+// disk; a failure reported after the whole line reached it counts as logged.
 void appendToLog(DataFolder&, const QsoRecord&);
 
 // The line after each logged contact, and the slightly different one start-up writes.

@@ -3,7 +3,9 @@
 #include "app/registration.h"
 #include "reports/submission_report.h"
 #include "logbook/file_error.h"
+#include "logbook/data_files.h"
 #include "logbook/log_file.h"
+#include "validation/chapter_table.h"
 
 namespace keybook {
 namespace {
@@ -37,6 +39,12 @@ ExportInput readExportInput(const DataFolder& files) {
     in.log = readLog(files);
     in.totals = totalsFromLog(in.log);
     return in;
+}
+
+void refuseChaptersNotInTable(const DataFolder& files, const ExportInput& in) {
+    const std::vector<ChapterRecord> table = parseChapterTable(files.readText(files::kChapterTable));
+    for (const QsoRecord& r : in.log)
+        if (tableRefusesLoggedChapter(table, r.chapter)) throw ExportRefused(invalidLoggedChapterMessage(r.chapter));
 }
 
 ExportOutcome writeCabrilloFile(DataFolder& files, const ExportInput& in) {

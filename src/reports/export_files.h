@@ -37,6 +37,10 @@ ExportOutcome writeCabrilloFile(DataFolder&, const ExportInput&);
 ExportOutcome writeAdifFile(DataFolder&, const ExportInput&, std::string_view digitalMode,
                             std::string_view createdTimestamp);
 
+// Throws ExportRefused, with the message To File gives, when a chapter of the log is one the
+// chapter table does not hold; FileError when the table cannot be read.
+void refuseChaptersNotInTable(const DataFolder&, const ExportInput&);
+
 // The submission file: written whole as "CVLogOut.txt", then renamed to its final name, so
 // an older file of that name is replaced only by a complete report. Throws FileError.
 ExportOutcome writeSubmissionFile(DataFolder&, const ExportInput&);

@@ -2,6 +2,7 @@
 
 #include "logbook/quoted_line.h"
 #include "platform/data_folder.h"
+#include "validation/entry_text.h"
 
 namespace keybook {
 
@@ -22,8 +23,27 @@ std::optional<ChapterRecord> lookupChapter(const std::vector<ChapterRecord>& tab
                                            std::string_view chapter) {
     for (const ChapterRecord& r : table)
         if (r.number == chapter) return r;
-    if (table.empty()) return std::nullopt;
+    // The end mark is told by its number; a last record without one (a damaged table, or
+    // one missing its end mark behind a stray line) cannot say the chapter is valid.
+    if (table.empty() || !wholeNumberOf(table.back().number)) return std::nullopt;
     return table.back();
+}
+
+bool tableRefusesLoggedChapter(const std::vector<ChapterRecord>& table, std::string_view chapter) {
+    if (table.empty()) return false;
+    const std::optional<long> number = wholeNumberOf(withLeadingZeros(chapter, 3));
+    const ChapterRecord* last = &table.front();
+    if (number)
+        for (const ChapterRecord& r : table) {
+            last = &r;
+            if (wholeNumberOf(r.number) == number) break;
+        }
+    return last->number == "999";
+}
+
+std::string invalidLoggedChapterMessage(std::string_view chapter) {
+    return "The Chapter  " + withLeadingZeros(chapter, 3).substr(0, 3) + " in your log is invalid!" +
+           " The program will close.  Correct your log and try again.";
 }
 
 bool chapterWorked(const std::vector<std::string>& lines, std::string_view chapter) {

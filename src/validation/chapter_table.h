@@ -18,9 +18,19 @@ struct ChapterRecord {
 std::vector<ChapterRecord> parseChapterTable(std::string_view fileText);
 
 // Reads records until one's number equals `chapter`, or to the end: the last record read,
-// which is the end mark when the chapter is not in the table. Nothing for an empty table.
+// which is the end mark when the chapter is not in the table. Nothing for an empty table,
+// nor when the chapter is not found and the last record's number is not a number.
 std::optional<ChapterRecord> lookupChapter(const std::vector<ChapterRecord>& table,
                                            std::string_view chapter);
+
+// Whether the table refuses a chapter of the log, as Recount and the report check the log:
+// both sides are compared as numbers (12 matches 012), and the search stops at the first
+// match or the end; the last record read being the end mark 999 refuses the chapter. A
+// chapter that is no number ends the search at the first record. An empty table refuses
+// nothing.
+bool tableRefusesLoggedChapter(const std::vector<ChapterRecord>& table, std::string_view chapter);
+// The message that refuses the log, for the chapter field as logged.
+std::string invalidLoggedChapterMessage(std::string_view chapter);
 
 // Whether any value of a chapters-worked file equals `chapter` exactly.
 bool chapterWorked(const std::vector<std::string>& lines, std::string_view chapter);

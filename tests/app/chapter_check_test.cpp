@@ -110,6 +110,27 @@ TEST_F(ChapterCheck, EmptyTableReportsOnceAndRefusesTheNumber) {
     EXPECT_EQ(h.window->focused(), Control::txtChapter);
 }
 
+TEST_F(ChapterCheck, LastTableRecordWithoutANumberRefusesAnUnknownChapter) {
+    for (const char* table : {"\"005\",\"Five\"\r\n\"END\",\"End\"\r\n",
+                              "\"005\",\"Five\"\r\n\"\",\"Stray line\"\r\n",
+                              "\"005\",\"Five\"\r\n\"999\",\"End\"\r\n,\"Notes\"\r\n"}) {
+        h.folder.write("CVChapters.txt", table);
+        h.dialogs.clear();
+        check("123");
+        ASSERT_EQ(h.dialogs.shown().size(), 2u) << table;
+        EXPECT_NE(h.dialogs.shown()[0].text.find("This error occurred reading the Chapter file"),
+                  std::string::npos);
+        EXPECT_EQ(h.dialogs.shown()[1].text, "123 is an invalid Chapter Number");
+        EXPECT_EQ(h.window->text(Control::txtChapter), "");
+        EXPECT_EQ(h.keybook->N(), 0);
+        // A chapter the same table holds is still valid.
+        h.dialogs.clear();
+        check("5");
+        EXPECT_TRUE(h.dialogs.shown().empty()) << table;
+        EXPECT_EQ(h.window->text(Control::txtChapter), "005");
+    }
+}
+
 TEST_F(ChapterCheck, EmptyBoxWithoutAnOwnChapterReportsAndClears) {
     h.folder.write("LogOnFile.txt", registrationLine("N0CALL", ""));
     h.reload();

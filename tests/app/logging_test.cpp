@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -216,6 +218,51 @@ TEST_F(Logging, FailedAppendLosesNothingAndCountsNothing) {
     EXPECT_EQ(h.folder.read("chapsworked.txt"), "\"000\"\r\n");
 }
 
+TEST_F(Logging, FailedAppendKeepsTheNoticesWithTheEntry) {
+    h.fillEntry("K1A", "599", "599", "000");
+    chapterChecked();
+    ASSERT_TRUE(h.window->isVisible(Control::txtNewChap));
+    ASSERT_TRUE(h.window->isVisible(Control::txtbonusclaim));
+    h.files.failAppendsTo = {"cvqsolog.txt"};
+    h.pressInsert();
+    EXPECT_TRUE(h.window->isVisible(Control::txtNewChap));
+    EXPECT_TRUE(h.window->isVisible(Control::txtbonusclaim));
+}
+
+TEST_F(Logging, LineOnDiskIsLoggedOnceThoughTheAppendReportedAFailure) {
+    h.fillEntry("K1A", "599", "599", "600", "ANN");
+    chapterChecked();
+    h.files.failAfterAppendTo = {"cvqsolog.txt"};
+    h.pressInsert();
+
+    EXPECT_TRUE(h.dialogs.shown().empty());
+    const std::string log = h.folder.read("cvqsolog.txt");
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+    EXPECT_EQ(h.folder.read("BonusCall.txt"), "\"K1A\"\r\n");
+    EXPECT_EQ(h.folder.read("chapsworked.txt"), "\"000\"\r\n");
+    EXPECT_EQ(h.keybook->counters().ttot, 1);
+    EXPECT_EQ(h.window->text(Control::txtCallsign), "");
+    EXPECT_FALSE(h.window->isVisible(Control::txtNewChap));
+
+    // Insert again finds an empty entry: the contact is not written a second time.
+    h.pressInsert();
+    EXPECT_EQ(h.folder.read("cvqsolog.txt"), log);
+}
+
+TEST_F(Logging, FailedChaptersWorkedFileStillListsAndTotalsTheChapter) {
+    h.fillEntry("K1A", "59", "59", "042");
+    chapterChecked();
+    h.files.failAppendsTo = {"chapsworked.txt"};
+    h.pressInsert();
+    EXPECT_EQ(h.dialogs.texts(), std::vector<std::string>{kLoggingFailure});
+    EXPECT_THAT(h.window->list(Control::lstChptrswrked), ElementsAre("042"));
+    EXPECT_EQ(h.keybook->counters().chptot, 1);
+    EXPECT_EQ(h.keybook->counters().ttot, 1);
+    EXPECT_EQ(h.window->text(Control::txt20PHN), " 1");
+    EXPECT_EQ(h.window->text(Control::txtCallsign), "");
+    EXPECT_NE(h.window->text(Control::txtRecentLog).find("K1A"), std::string::npos);
+}
+
 TEST_F(Logging, FailedSideFileIsReportedAndTheContactStaysLogged) {
     h.fillEntry("K1A", "59", "59", "600");
     chapterChecked();
@@ -242,6 +289,26 @@ TEST_F(Logging, DoubleQuoteIsRefusedInEveryBoxThatFeedsAFile) {
         EXPECT_EQ(h.window->text(box), "AB") << controlName(box);
     }
     EXPECT_EQ(h.window->beeps(), 5);
+}
+
+TEST_F(Logging, DoubleQuoteThatReachedABoxIsRefusedAtInsert) {
+    const std::pair<Control, const char*> cases[] = {
+        {Control::txtCallsign, "CallSign"}, {Control::txtName, "Name"}, {Control::txtComment, "Comment"}};
+    for (auto [box, label] : cases) {
+        h.dialogs.clear();
+        h.fillEntry("K1A", "59", "59", "042", "ANN", "SAID HI");
+        chapterChecked();
+        const std::string torn = "N7\"X";
+        h.window->setText(box, torn);
+        h.pressInsert();
+        EXPECT_EQ(h.dialogs.texts(),
+                  std::vector<std::string>{"The " + std::string(label) +
+                                           " box holds a double quote (\"), which the log cannot store. "
+                                           "Remove it and press Insert again; nothing was logged."});
+        EXPECT_EQ(h.folder.read("cvqsolog.txt"), "") << label;
+        EXPECT_EQ(h.window->text(box), torn);
+        EXPECT_EQ(h.keybook->counters().ttot, 0);
+    }
 }
 
 TEST_F(Logging, CountsSurviveARestart) {

@@ -51,13 +51,46 @@ TEST_F(Recount, RebuildsFilesListsAndCountersFromTheLog) {
     EXPECT_EQ(h.window->text(Control::txtTOTTOT), " 7");
 }
 
-TEST_F(Recount, NothingToRecountWhenTheScoreIsZero) {
-    start(rec("K1A", "20", "PHN", "042"));
-    h.window->setText(Control::txtTotScore, "0");
-    const std::string before = h.folder.read("chapsworked.txt");
+TEST_F(Recount, NothingToRecountWhenTheLogHoldsNoContact) {
+    start("");
+    h.folder.write("chapsworked.txt", "\"042\"\r\n");
     EXPECT_FALSE(h.keybook->mnuRecount_Click());
     EXPECT_EQ(h.dialogs.texts(), std::vector<std::string>{"You have nothing to Re-Count"});
-    EXPECT_EQ(h.folder.read("chapsworked.txt"), before);
+    EXPECT_EQ(h.folder.read("chapsworked.txt"), "\"042\"\r\n");
+}
+
+TEST_F(Recount, RebuildsLostChapterFilesThoughTheScoreShowsZero) {
+    start(rec("K1A", "20", "PHN", "042") + rec("K2B", "20", "CW", "007"));
+    ASSERT_EQ(h.window->text(Control::txtTotScore), "0");  // no chapters worked on record
+    EXPECT_TRUE(h.keybook->mnuRecount_Click());
+    EXPECT_EQ(h.dialogs.texts(), std::vector<std::string>{"RECOUNT has completed  Click OK to continue"});
+    EXPECT_EQ(h.folder.read("chapsworked.txt"), "\"042\"\r\n");
+    EXPECT_EQ(h.folder.read("CWchapsworked.txt"), "\"007\"\r\n");
+    h.keybook->timerTick(TimerId::Timer1);
+    EXPECT_EQ(h.window->text(Control::txtTotScore), "4");
+}
+
+TEST_F(Recount, ChapterThatIsNoNumberIsReportedAndCountsAsValid) {
+    start(rec("K1A", "20", "PHN", "042") + rec("K2B", "20", "PHN", "") + rec("K3C", "40", "CW", "AB"));
+    EXPECT_TRUE(h.keybook->mnuRecount_Click());
+    EXPECT_EQ(h.app.endRequests, 0);
+    const std::vector<std::string> texts = h.dialogs.texts();
+    ASSERT_EQ(texts.size(), 3u);
+    for (auto [text, record] : {std::pair{texts[0], "record 2"}, {texts[1], "record 3"}}) {
+        EXPECT_EQ(text.rfind("An unexpected error as occurred: \r\nError number: 13\r\n", 0), 0u) << text;
+        EXPECT_NE(text.find(record), std::string::npos) << text;
+        EXPECT_NE(text.find("This error occurred reading the Log to reset counters"), std::string::npos);
+    }
+    EXPECT_EQ(texts[2], "RECOUNT has completed  Click OK to continue");
+    EXPECT_EQ(h.keybook->counters().ttot, 3);
+}
+
+TEST_F(Recount, ChapterThatIsNoNumberIsRefusedByAnEndMarkInFront) {
+    start(rec("K1A", "20", "PHN", "AB"));
+    h.folder.write("CVChapters.txt", "\"999\",\"End\"\r\n\"042\",\"Late\"\r\n");
+    EXPECT_FALSE(h.keybook->mnuRecount_Click());
+    EXPECT_EQ(h.app.endRequests, 1);
+    EXPECT_NE(h.dialogs.texts().back().find("The Chapter  AB  in your log is invalid!"), std::string::npos);
 }
 
 TEST_F(Recount, InvalidChapterEndsTheProgramWithEveryFileAsItWas) {

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 
@@ -53,6 +56,40 @@ TEST_F(ReportCommand, CommandLineWritesTheSameReportWithoutTouchingTheSideFiles)
     EXPECT_EQ(h.folder.read("BonusCall.txt"), "\"STALE\"\r\n");
 }
 
+// Runs keybook-export on the folder; its exit status and what it printed, both streams.
+std::pair<int, std::string> runExport(const std::string& args) {
+    const std::string command = std::string(KEYBOOK_EXPORT_PROGRAM) + " " + args + " 2>&1";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    std::string output;
+    char buffer[256];
+    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
+    const int status = ::pclose(pipe);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+}
+
+TEST_F(ReportCommand, CommandLineRefusesALogWithAChapterTheTableDoesNotHold) {
+    h.folder.write("cvqsolog.txt", h.folder.read("cvqsolog.txt") +
+                                       QsoRecord::fromFields({"K9ZZ", "59", "59", "61", "ZED", "20", "PHN",
+                                                              "12/07/2026", "16:00", ""}).toLine() + "\r\n");
+    const auto [status, output] = runExport("--report " + h.folder.path().string());
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(output, "The Chapter  061 in your log is invalid! The program will close.  Correct your "
+                      "log and try again.\n");
+    EXPECT_FALSE(h.folder.exists("N0CALL2026.txt"));
+    EXPECT_FALSE(h.folder.exists("CVLogOut.txt"));
+
+    // The window's To File refuses the same log with the same words.
+    h.keybook->menuClicked(Menu::mnuToFile);
+    EXPECT_EQ(h.dialogs.texts().back(), output.substr(0, output.size() - 1));
+    EXPECT_EQ(h.app.endRequests, 1);
+}
+
+TEST_F(ReportCommand, CommandLineWritesTheReportOfAValidLog) {
+    const auto [status, output] = runExport("--report " + h.folder.path().string());
+    EXPECT_EQ(status, 0) << output;
+    EXPECT_EQ(h.folder.read("N0CALL2026.txt"), golden("N0CALL2026.txt"));
+}
+
 TEST_F(ReportCommand, ExistingReportIsReplacedOnlyByACompleteOne) {
     h.folder.write("N0CALL2026.txt", "last year's report\r\n");
     h.files.failWritesTo = {"CVLogOut.txt"};
@@ -73,8 +110,8 @@ TEST_F(ReportCommand, ShortRegistrationIsRefusedBeforeAnythingIsWritten) {
     EXPECT_EQ(h.folder.read("BonusCall.txt"), bonus);
 }
 
-TEST_F(ReportCommand, NothingToReportWhenTheScoreIsZero) {
-    h.window->setText(Control::txtTotScore, "0");
+TEST_F(ReportCommand, NothingToReportWhenTheLogHoldsNoContact) {
+    h.folder.write("cvqsolog.txt", "");
     h.keybook->menuClicked(Menu::mnuToFile);
     EXPECT_EQ(h.dialogs.texts(), std::vector<std::string>{"You have nothing to Re-Count"});
     EXPECT_FALSE(h.folder.exists("N0CALL2026.txt"));

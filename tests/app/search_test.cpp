@@ -53,6 +53,20 @@ TEST_F(Searches, HistoryByPatternOrPrefix) {
     EXPECT_EQ(searchHistory("VE3*"), "No History found");
 }
 
+TEST_F(Searches, ListingReplacesTheCounterGrid) {
+    for (Menu search : {Menu::mnuSearchLog, Menu::mnuSearchHistory}) {
+        h.keybook->menuClicked(Menu::mnuCounters);
+        ASSERT_TRUE(h.window->isVisible(Control::frmCounters));
+        h.keybook->menuClicked(search);
+        EXPECT_FALSE(h.window->isVisible(Control::frmCounters)) << menuName(search);
+        EXPECT_TRUE(h.window->isVisible(Control::txtPrevCon)) << menuName(search);
+        // View, Counters brings the grid back in place of the listing.
+        h.keybook->menuClicked(Menu::mnuCounters);
+        EXPECT_TRUE(h.window->isVisible(Control::frmCounters));
+        EXPECT_FALSE(h.window->isVisible(Control::txtPrevCon));
+    }
+}
+
 TEST_F(Searches, MissingFilesAreReportedAndNothingIsFound) {
     std::filesystem::remove(h.folder.path() / "cvqsolog.txt");
     EXPECT_EQ(searchLog("W1"), "   No previous contact with this station");

@@ -40,6 +40,8 @@ void FailingDataFolder::appendLine(std::string_view n, std::string_view line) {
     if (failAppendsTo.count(std::string(n)))
         throw FileError(error_number::kDiskFull, "Disk full");
     inner_.appendLine(n, line);
+    if (failAfterAppendTo.count(std::string(n)))
+        throw FileError(error_number::kDeviceIo, "Device I/O error");
 }
 
 void FailingDataFolder::writeText(std::string_view n, std::string_view bytes) {

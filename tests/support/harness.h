@@ -35,6 +35,8 @@ class FailingDataFolder : public DataFolder {
 public:
     explicit FailingDataFolder(DataFolder& inner) : inner_(inner) {}
     std::set<std::string> failAppendsTo;
+    // The line reaches the disk, then the append reports a failure (as a failing close does).
+    std::set<std::string> failAfterAppendTo;
 
     bool exists(std::string_view n) const override { return inner_.exists(n); }
     std::string readText(std::string_view n) const override { return inner_.readText(n); }

@@ -1,6 +1,7 @@
 #include "platform/qt/key_input.h"
 
 #include <QKeyEvent>
+#include <algorithm>
 #include <utility>
 
 #include "logbook/cp1252.h"
@@ -52,17 +53,17 @@ bool isEnterKey(const QKeyEvent& event) {
     return event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
 }
 
-std::optional<QString> filterTypedText(const QKeyEvent& event,
-                                       const std::function<int(int)>& keyPress,
-                                       const std::function<void()>& beep) {
-    const QString typed = event.text();
-    if (typed.isEmpty() || event.modifiers() & (Qt::ControlModifier | Qt::AltModifier))
-        return std::nullopt;
+namespace {
+
+bool isControlCode(char32_t cp) { return cp < 0x20 || cp == 0x7F; }
+
+}  // namespace
+
+QString filterText(const QString& text, const std::function<int(int)>& keyPress,
+                   const std::function<void()>& beep) {
     QString received;
-    bool anyCharacter = false;
-    for (char32_t cp : typed.toUcs4()) {
-        if (cp < 0x20 || cp == 0x7F) continue;  // control codes are editing keys, not text
-        anyCharacter = true;
+    for (char32_t cp : text.toUcs4()) {
+        if (isControlCode(cp)) continue;  // editing keys when typed, line ends when pasted
         const std::optional<unsigned char> byte = unicodeToCp1252(cp);
         if (!byte) {
             beep();
@@ -73,8 +74,18 @@ std::optional<QString> filterTypedText(const QKeyEvent& event,
         const char32_t replaced = cp1252ToUnicode(static_cast<unsigned char>(code));
         received += QString::fromUcs4(&replaced, 1);
     }
-    if (!anyCharacter) return std::nullopt;
     return received;
+}
+
+std::optional<QString> filterTypedText(const QKeyEvent& event,
+                                       const std::function<int(int)>& keyPress,
+                                       const std::function<void()>& beep) {
+    const QString typed = event.text();
+    if (typed.isEmpty() || event.modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+        return std::nullopt;
+    const auto codes = typed.toUcs4();
+    if (std::all_of(codes.begin(), codes.end(), isControlCode)) return std::nullopt;
+    return filterText(typed, keyPress, beep);
 }
 
 }  // namespace keybook::qt

@@ -19,6 +19,12 @@ int shiftMask(const QKeyEvent& event);
 int qtKey(int virtualKeyCode);
 bool isEnterKey(const QKeyEvent& event);
 
+// Runs each character of a text through a key-press handler, as if typed: what the box
+// receives. Characters Windows-1252 cannot hold are dropped with a beep, control codes
+// (line ends of a pasted line) silently.
+QString filterText(const QString& text, const std::function<int(int)>& keyPress,
+                   const std::function<void()>& beep);
+
 // Runs each typed character through a key-press handler (code in, code or 0 out). Returns
 // the text the box should receive, or nothing when the typed text is no character at all
 // (Backspace, arrows, Tab: the box handles those itself). A character Windows-1252 cannot

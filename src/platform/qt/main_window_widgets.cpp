@@ -11,6 +11,10 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
+#include <utility>
+
+#include "logbook/qso_record.h"
+#include "platform/qt/entry_line_edit.h"
 
 namespace keybook::qt {
 namespace {
@@ -19,6 +23,13 @@ QString nameOf(Control c) {
     const std::string_view n = controlName(c);
     return QString::fromLatin1(n.data(), static_cast<qsizetype>(n.size()));
 }
+
+// Each box with the log record's field it fills (its place in kQsoFieldWidths); the comment
+// has no fixed width.
+constexpr std::pair<Control, std::size_t> kEntryFields[] = {
+    {Control::txtCallsign, 0}, {Control::txtYears, 1}, {Control::txtRptRcv, 2},
+    {Control::txtChapter, 3},  {Control::txtName, 4},  {Control::txtDate, 7},
+    {Control::txtTime, 8}};
 
 // How a text box takes part in typing: entry boxes are typed into and walked with Tab;
 // output boxes show values and take the focus only when clicked, so Tab stays on the entry
@@ -39,7 +50,8 @@ public:
     }
 
     QLineEdit* box(Control c, const QString& accessibleName, BoxKind kind) {
-        auto* edit = make<QLineEdit>(c, accessibleName);
+        QLineEdit* edit = kind == BoxKind::Entry ? make<EntryLineEdit>(c, accessibleName)
+                                                 : make<QLineEdit>(c, accessibleName);
         edit->setReadOnly(kind != BoxKind::Entry);
         edit->setFocusPolicy(kind == BoxKind::Entry    ? Qt::StrongFocus
                              : kind == BoxKind::Output ? Qt::ClickFocus
@@ -261,7 +273,10 @@ QWidget* entryRow(Builder& b) {
         grid->addWidget(field, 1, col);
         grid->setColumnStretch(col, column.stretch);
     }
-    static_cast<QLineEdit*>(b.at(Control::txtChapter))->setMaxLength(3);
+    // Each box holds no more than its field of the log record, so the operator sees the
+    // limit while typing rather than finding the value cut in the log.
+    for (auto [c, field] : kEntryFields)
+        static_cast<QLineEdit*>(b.at(c))->setMaxLength(static_cast<int>(kQsoFieldWidths[field]));
     return group;
 }
 

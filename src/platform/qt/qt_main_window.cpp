@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include "app/keybook.h"  // the key codes
+#include "platform/qt/entry_line_edit.h"
 #include "platform/qt/key_input.h"
 #include "platform/qt/qt_text.h"
 
@@ -77,6 +78,8 @@ QtMainWindow::QtMainWindow()
     statusBar()->addPermanentWidget(rigStatus_);
     installEventFilter(this);
     for (QWidget* w : w_.controls) w->installEventFilter(this);
+    for (Control c : kAllControls)
+        if (auto* edit = qobject_cast<EntryLineEdit*>(widget(c))) setPasteRules(*edit, c);
     setTabOrder({std::begin(kClockTabOrder), std::end(kClockTabOrder)});
     resize(1100, 700);
 }
@@ -95,6 +98,19 @@ std::optional<Control> QtMainWindow::controlOf(const QObject* widget) const {
     for (Control c : kAllControls)
         if (w_.controls[index(c)] == widget) return c;
     return std::nullopt;
+}
+
+// Pasted text meets the box's typing rules: its key-press rule for each character, then its
+// key-release rule once, as after the last typed key.
+void QtMainWindow::setPasteRules(EntryLineEdit& edit, Control c) {
+    edit.setPasteRules(
+        [this, c](const QString& text) {
+            return filterText(text, [&](int code) { return core() ? core()->keyPress(c, code) : code; },
+                              [this] { beep(); });
+        },
+        [this, c] {
+            if (WindowHandlers* k = core()) k->keyUp(c, 0);
+        });
 }
 
 // ---- events ----

@@ -20,6 +20,8 @@ class QTimer;
 
 namespace keybook::qt {
 
+class EntryLineEdit;
+
 class QtMainWindow : public QMainWindow, public Window {
 public:
     QtMainWindow();
@@ -84,6 +86,7 @@ private:
     bool onShortcutOverride(QKeyEvent& event) const;
     // Puts Qt's cursor where the core's focus ended, without telling the core again.
     void followCoreFocus();
+    void setPasteRules(EntryLineEdit& edit, Control c);
 
     MainWindowWidgets w_;
     MenuActions actions_{};
