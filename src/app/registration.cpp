@@ -17,7 +17,7 @@ namespace keybook {
 namespace {
 
 constexpr std::string_view kBadUtcOffset =
-    "Please enter the UTC offset as a number of hours from -12 to 14 (for example 5), "
+    "Please enter the UTC offset as a number of hours from -14 to 12 (for example 5), "
     "then press Submit Data again.";
 
 }  // namespace

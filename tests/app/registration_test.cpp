@@ -47,7 +47,9 @@ TEST_P(UtcOffset, IsStoredRoundedDownOrRefused) {
         return;
     }
     ASSERT_EQ(h.dialogs.shown().size(), 1u);
-    EXPECT_NE(h.dialogs.shown()[0].text.find("UTC offset"), std::string::npos);
+    EXPECT_EQ(h.dialogs.shown()[0].text,
+              "Please enter the UTC offset as a number of hours from -14 to 12 (for example 5), "
+              "then press Submit Data again.");
     EXPECT_EQ(h.folder.read("LogOnFile.txt"), before);
     EXPECT_TRUE(h.login.isShown());
     EXPECT_EQ(h.app.reloadRequests, 0);
@@ -56,10 +58,13 @@ TEST_P(UtcOffset, IsStoredRoundedDownOrRefused) {
 INSTANTIATE_TEST_SUITE_P(Typed, UtcOffset,
                          testing::Values(OffsetCase{"5", "5"}, OffsetCase{"5.9", "5"},
                                          OffsetCase{" 8 ", "8"}, OffsetCase{"0", "0"},
-                                         OffsetCase{"-3.5", "-4"}, OffsetCase{"14", "14"},
-                                         OffsetCase{"", nullptr}, OffsetCase{"abc", nullptr},
-                                         OffsetCase{"5h", nullptr}, OffsetCase{"15", nullptr},
-                                         OffsetCase{"-13", nullptr}, OffsetCase{".", nullptr}));
+                                         OffsetCase{"-3.5", "-4"}, OffsetCase{"12", "12"},
+                                         OffsetCase{"12.9", "12"}, OffsetCase{"-13", "-13"},
+                                         OffsetCase{"-14", "-14"}, OffsetCase{"", nullptr},
+                                         OffsetCase{"abc", nullptr}, OffsetCase{"5h", nullptr},
+                                         OffsetCase{"13", nullptr}, OffsetCase{"14", nullptr},
+                                         OffsetCase{"-14.5", nullptr}, OffsetCase{"-15", nullptr},
+                                         OffsetCase{".", nullptr}));
 
 TEST_F(RegistrationForm, CallSignIsCapitalisedAndQuotesRefused) {
     std::string typed;
