@@ -146,6 +146,7 @@ public:
 private:
     void loadChaptersWorked();
     void takeRegistration(const std::vector<std::string>& fields);
+    void checkUtcOffset(const std::vector<std::string>& station);
     void fillRecentLogAtStartUp();
     void showStartMessage(bool registered);
     void ensureNoGreeting();

@@ -166,6 +166,7 @@ TEST_F(LoginMenu, NoAnswerThenSubmitReplacesTheData) {
     h.login.setText(LoginBox::txtUTC, "6");
     h.registration.cmdLoginData_Click();
     EXPECT_EQ(h.folder.read("LogOnFile.txt"), R"("K9NEW","","","","","","","","","",6,"")" "\r\n");
+    h.clock.toUtcSeconds = 6 * 3600;  // the zone the new offset was typed for
     h.reload();
     EXPECT_EQ(h.window->text(Control::Label12), " K9NEW - - ");
     EXPECT_EQ(h.keybook->uHr(), 6);

@@ -6,6 +6,9 @@
 #include <QApplication>
 
 int main(int argc, char** argv) {
+    // Five hours west of Greenwich all year, the zone of the registrations the tests write,
+    // whatever zone the machine running them is in.
+    qputenv("TZ", "EST5");
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

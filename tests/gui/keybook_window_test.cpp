@@ -164,6 +164,17 @@ TEST_F(KeybookWindow, FirstRunRegistersAndLoadsTheMainWindowAfresh) {
     EXPECT_EQ(app->mainWindow()->text(Control::Label12), " N0CALL - - 2026");
 }
 
+TEST_F(KeybookWindow, StartUpOffersTheComputersOwnUtcOffset) {
+    seedRegistered();
+    folder.write("LogOnFile.txt", registrationLine("N0CALL", "012", 0));
+    ASSERT_EQ(qt::SystemClock().secondsToUtc(), 5 * 3600);
+    answers.expect("this computer's clock is set to an offset of 5 now", QMessageBox::Yes);
+    start();
+    EXPECT_TRUE(answers.allAnswered());
+    EXPECT_EQ(folder.read("LogOnFile.txt"), registrationLine("N0CALL", "012", 5));
+    EXPECT_EQ(app->mainWindow()->text(Control::txtTotOtrCts), "5");
+}
+
 TEST_F(KeybookWindow, StartUpWithoutTheChapterTableEndsBeforeTheEventLoop) {
     folder.write("LogOnFile.txt", registrationLine());
     folder.write("NoGreeting.txt", "\"NO\"\r\n");
