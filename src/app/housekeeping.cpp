@@ -19,6 +19,14 @@ std::string backupFolderName(const LocalTime& t) {
 
 }  // namespace
 
+// A failure that leaves the data files in a state the window cannot run on: the operator
+// hears it, reads what failed, and the program ends.
+void Keybook::failAndEnd(const KeybookError& e) {
+    win_.beep();
+    dialogs_.notice(e.description(), Icon::Critical);
+    app_.endProgram();
+}
+
 void Keybook::mnuDeleteLog_Click() {
     // No is the button Enter presses: two habitual Enters must not empty the log.
     if (!dialogs_.askYesNo("Are you sure you want to Delete the QSOLOG  and associated files?",
@@ -51,7 +59,8 @@ void Keybook::mnuDeleteLog_Click() {
         try {
             files_.ensureExists(name);
         } catch (const KeybookError& e) {
-            dialogs_.notice(e.description(), Icon::Critical);
+            failAndEnd(e);
+            return;
         }
     }
     for (Control list : {Control::lstChptrswrked, Control::lstCWChapswrked, Control::lstDigChapsWrk})

@@ -86,9 +86,7 @@ void Keybook::Form_Load() {
     try {
         files_.readLines(files::kChapterTable);
     } catch (const KeybookError& e) {
-        win_.beep();
-        dialogs_.notice(e.description(), Icon::Critical);
-        app_.endProgram();
+        failAndEnd(e);
         return;
     }
 

@@ -166,6 +166,7 @@ private:
     bool checkChapterInTable();
     void announceIfNewChapter();
     void LogOnFileKill();
+    void failAndEnd(const KeybookError&);
     void SetPort(int port);
     void showCwMemories(bool shown);
     bool keyerMenuClicked(Menu);

@@ -221,6 +221,28 @@ TEST_F(DeleteLogBackup, AFileThatCannotBeMovedLeavesEveryFileWhereItWas) {
     }
 }
 
+// A log file that cannot be made again after the old ones went aside: the beep, the
+// failure's description with the critical icon, and the end, never a silent half-state.
+TEST_F(DeleteLogBackup, ALogFileThatCannotBeCreatedAgainEndsTheProgramAloud) {
+    for (const char* failing : {"cvqsolog.txt", "chapsworked.txt", "CWchapsworked.txt", "DIGchapswrk.txt"}) {
+        SCOPED_TRACE(failing);
+        Harness g;
+        g.seedRegistered();
+        g.folder.write("cvqsolog.txt", before["cvqsolog.txt"]);
+        g.load();
+        g.files.failCreating = {failing};
+        g.dialogs.answerYes();
+        g.dialogs.answerYes();
+        g.keybook->menuClicked(Menu::mnuDeleteLog);
+        ASSERT_EQ(g.dialogs.shown().size(), 3u);
+        EXPECT_EQ(g.dialogs.shown()[2].text, "Path/File access error");
+        EXPECT_EQ(g.dialogs.shown()[2].icon, Icon::Critical);
+        EXPECT_EQ(g.window->beeps(), 1);
+        EXPECT_EQ(g.app.endRequests, 1);
+        EXPECT_FALSE(g.folder.exists(failing));
+    }
+}
+
 TEST_F(Housekeeping, ResetStartMessageAndBonusClaimAndClear) {
     h.folder.write("NoGreeting.txt", "\"NO\"\r\n");
     h.keybook->menuClicked(Menu::mnuResetMsg);

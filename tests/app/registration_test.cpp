@@ -159,6 +159,37 @@ TEST_F(LoginMenu, DeleteWhenTheFileIsAlreadyGoneSaysSo) {
     EXPECT_EQ(h.app.endRequests, 1);
 }
 
+// A LogIn file that cannot be removed (Yes twice) or made sure of (No): the beep, the
+// failure's description with the critical icon, and the end.
+TEST_F(LoginMenu, DeleteFailuresBeepSayWhatFailedAndEnd) {
+    struct Case {
+        const char* name;
+        std::vector<bool> answers;
+        std::set<std::string> FailingDataFolder::*failing;
+    };
+    const Case cases[] = {{"removing after Yes, Yes", {true, true}, &FailingDataFolder::failRemoving},
+                          {"making sure after No", {false}, &FailingDataFolder::failCreating},
+                          {"making sure after Yes, No", {true, false}, &FailingDataFolder::failCreating}};
+    const std::string before = h.folder.read("LogOnFile.txt");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        h.dialogs.clear();
+        h.files.failRemoving.clear();
+        h.files.failCreating.clear();
+        (h.files.*c.failing).insert("LogOnFile.txt");
+        for (bool yes : c.answers) yes ? h.dialogs.answerYes() : h.dialogs.answerNo();
+        const int beeps = h.window->beeps(), ends = h.app.endRequests;
+        h.keybook->menuClicked(Menu::mnuDelLogIn);
+        ASSERT_EQ(h.dialogs.shown().size(), c.answers.size() + 1);
+        EXPECT_EQ(h.dialogs.shown().back().text, "Path/File access error");
+        EXPECT_EQ(h.dialogs.shown().back().icon, Icon::Critical);
+        EXPECT_EQ(h.window->beeps(), beeps + 1);
+        EXPECT_EQ(h.app.endRequests, ends + 1);
+        EXPECT_FALSE(h.login.isShown());
+        EXPECT_EQ(h.folder.read("LogOnFile.txt"), before);
+    }
+}
+
 TEST_F(LoginMenu, NoAnswerThenSubmitReplacesTheData) {
     h.dialogs.answerNo();
     h.keybook->menuClicked(Menu::mnuDelLogIn);
