@@ -175,6 +175,28 @@ TEST_F(KeybookWindow, StartUpOffersTheComputersOwnUtcOffset) {
     EXPECT_EQ(app->mainWindow()->text(Control::txtTotOtrCts), "5");
 }
 
+TEST_F(KeybookWindow, ASecondKeybookOnTheSameFolderSaysWhoRunsItAndEnds) {
+    seedRegistered();
+    start();
+    ASSERT_TRUE(app->mainWindow()->isVisible());
+
+    answers.expect("Keybook is already running on this folder (process " +
+                   std::to_string(QCoreApplication::applicationPid()) + ").");
+    QtApplication second(folder.path());
+    second.start();
+    EXPECT_TRUE(answers.allAnswered());
+    EXPECT_TRUE(second.ended());
+    EXPECT_EQ(second.mainWindow(), nullptr);
+    EXPECT_FALSE(app->ended());
+    EXPECT_TRUE(app->mainWindow()->isVisible());
+
+    // Once the first has gone, the folder is free for the next start.
+    app.reset();
+    start();
+    EXPECT_FALSE(app->ended());
+    EXPECT_TRUE(app->mainWindow()->isVisible());
+}
+
 TEST_F(KeybookWindow, StartUpWithoutTheChapterTableEndsBeforeTheEventLoop) {
     folder.write("LogOnFile.txt", registrationLine());
     folder.write("NoGreeting.txt", "\"NO\"\r\n");

@@ -4,6 +4,7 @@
 #include <QTimer>
 
 #include "app/keybook.h"
+#include "app/start_message.h"
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_main_window.h"
 
@@ -20,7 +21,15 @@ QtApplication::~QtApplication() { delete window_.data(); }
 
 QtMainWindow* QtApplication::mainWindow() const { return window_.data(); }
 
-void QtApplication::start() { loadMainWindow(); }
+void QtApplication::start() {
+    lock_.emplace(files_.folder());
+    if (lock_->state() == FolderLock::State::HeldByOther) {
+        dialogs_->notice(folderInUseText(lock_->holder()), Icon::Critical);
+        endProgram();
+        return;
+    }
+    loadMainWindow();
+}
 
 void QtApplication::loadMainWindow() {
     auto* window = new QtMainWindow;

@@ -8,9 +8,11 @@
 #include <QPointer>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "app/registration.h"
 #include "keyer/keying_clock.h"
+#include "platform/os/folder_lock.h"
 #include "platform/os/os_data_folder.h"
 #include "platform/os/posix_serial_line.h"
 #include "platform/qt/qt_login_form.h"
@@ -28,7 +30,8 @@ public:
                            std::unique_ptr<Dialogs> dialogs = {});
     ~QtApplication() override;
 
-    // Builds the main window and runs its start-up.
+    // Takes the data folder, then builds the main window and runs its start-up; when
+    // another Keybook holds the folder, says which and ends instead.
     void start();
     bool ended() const { return ended_; }
 
@@ -45,6 +48,7 @@ private:
     QtLoginForm loginForm_;
     std::unique_ptr<Dialogs> dialogs_;
     OsDataFolder files_;
+    std::optional<FolderLock> lock_;
     SystemClock clock_;
     PosixSerialLine serial_;
     SteadyKeyingClock keyingClock_;
