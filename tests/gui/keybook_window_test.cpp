@@ -197,6 +197,35 @@ TEST_F(KeybookWindow, ASecondKeybookOnTheSameFolderSaysWhoRunsItAndEnds) {
     EXPECT_TRUE(app->mainWindow()->isVisible());
 }
 
+TEST_F(KeybookWindow, SubmitDataIsPressedFromTheKeyboardAsPushButtonsAre) {
+    seedRegistered();
+    start();
+    const std::pair<Qt::Key, const char*> keys[] = {
+        {Qt::Key_Return, "K1RET"}, {Qt::Key_Enter, "K1ENT"}, {Qt::Key_Space, "K1SPC"}};
+    for (auto [key, call] : keys) {
+        SCOPED_TRACE(call);
+        QtMainWindow* window = app->mainWindow();
+        ASSERT_TRUE(bringToFront(*window));
+        window->action(Menu::mnuShowLogin)->trigger();
+        qt::QtLoginForm& form = app->loginForm();
+        ASSERT_TRUE(bringToFront(form));
+        QLineEdit* callBox = form.box(LoginBox::txtCallsignLogin);
+        ASSERT_EQ(QApplication::focusWidget(), callBox);
+        QTest::keyClick(callBox, Qt::Key_End);
+        for (int i = callBox->text().size(); i > 0; --i) QTest::keyClick(callBox, Qt::Key_Backspace);
+        QTest::keyClicks(callBox, call);
+        QTest::mouseClick(form.box(LoginBox::txtEmail), Qt::LeftButton);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), form.submitButton());
+
+        QTest::keyClick(form.submitButton(), key);
+        EXPECT_EQ(folder.read("LogOnFile.txt"), registrationLine(call));
+        EXPECT_FALSE(form.isShown());
+        QTRY_VERIFY(app->mainWindow() != window && app->mainWindow()->isVisible());
+        EXPECT_EQ(app->mainWindow()->text(Control::Label12), std::string(" ") + call + " - - 2026");
+    }
+}
+
 TEST_F(KeybookWindow, StartUpWithoutTheChapterTableEndsBeforeTheEventLoop) {
     folder.write("LogOnFile.txt", registrationLine());
     folder.write("NoGreeting.txt", "\"NO\"\r\n");
