@@ -6,7 +6,7 @@
 
 int main(int argc, char* argv[]) {
     QApplication qapp(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Keybook"));
+    keybook::qt::nameApplication();
     QApplication::setStyle(QStringLiteral("Fusion"));
     keybook::qt::QtApplication app;
     app.start();

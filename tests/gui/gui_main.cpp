@@ -5,6 +5,8 @@
 
 #include <QApplication>
 
+#include "platform/qt/qt_application.h"
+
 int main(int argc, char** argv) {
     // Five hours west of Greenwich all year, the zone of the registrations the tests write,
     // whatever zone the machine running them is in.
@@ -12,7 +14,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Keybook"));
+    keybook::qt::nameApplication();
     QApplication::setStyle(QStringLiteral("Fusion"));
     // Tests open and close many windows; none of them ends the test program.
     QApplication::setQuitOnLastWindowClosed(false);

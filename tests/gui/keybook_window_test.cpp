@@ -8,10 +8,12 @@
 #include <iterator>
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
+#include "app/start_message.h"
 #include "gui_support.h"
 #include "platform/qt/qt_application.h"
 #include "platform/qt/qt_main_window.h"
@@ -224,6 +226,26 @@ TEST_F(KeybookWindow, SubmitDataIsPressedFromTheKeyboardAsPushButtonsAre) {
         QTRY_VERIFY(app->mainWindow() != window && app->mainWindow()->isVisible());
         EXPECT_EQ(app->mainWindow()->text(Control::Label12), std::string(" ") + call + " - - 2026");
     }
+}
+
+TEST_F(KeybookWindow, EachWindowShowsItsOwnCaptionAndAnUntitledOneKeybook) {
+    folder.write("CVChapters.txt", supplyChapterTable());
+    answers.readWindowSystemTitles = true;
+    answers.expect("Welcome to Keybook.");  // the greeting has no title of its own
+    answers.expect("You will now input information");
+    start();
+    if (!windowSystemTitle(app->loginForm())) GTEST_SKIP() << "needs an X display and xprop";
+    EXPECT_EQ(answers.windowSystemTitles, (std::vector<std::string>{"Keybook", "Keybook"}));
+    EXPECT_EQ(windowSystemTitle(app->loginForm()), "LogIn");
+
+    folder.write("LogOnFile.txt", registrationLine());
+    app.reset();
+    answers.expect("VERY IMPORTANT!!!", QMessageBox::No);
+    start();
+    EXPECT_EQ(answers.windowSystemTitles.back(), "IMPORTANT!!!  READ THIS CAREFULLY!!!  ");
+    ASSERT_TRUE(bringToFront(*app->mainWindow()));
+    EXPECT_EQ(windowSystemTitle(*app->mainWindow()), std::string(kProgramCaption));
+    EXPECT_EQ(QGuiApplication::desktopFileName(), QStringLiteral("keybook"));
 }
 
 TEST_F(KeybookWindow, StartUpWithoutTheChapterTableEndsBeforeTheEventLoop) {

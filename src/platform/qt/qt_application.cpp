@@ -1,6 +1,7 @@
 #include "platform/qt/qt_application.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QTimer>
 
 #include "app/keybook.h"
@@ -9,6 +10,11 @@
 #include "platform/qt/qt_main_window.h"
 
 namespace keybook::qt {
+
+void nameApplication() {
+    QCoreApplication::setApplicationName(QStringLiteral("Keybook"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("keybook"));
+}
 
 QtApplication::QtApplication(std::filesystem::path dataFolder, std::unique_ptr<Dialogs> dialogs)
     : dialogs_(dialogs ? std::move(dialogs) : std::make_unique<QtDialogs>()),

@@ -23,6 +23,11 @@ namespace keybook::qt {
 
 class QtMainWindow;
 
+// Names the program to the window system before its first window: "Keybook" for a window
+// without a caption of its own, and the desktop file "keybook", so that no task bar or
+// window list falls back to the executable's name.
+void nameApplication();
+
 class QtApplication : public QObject, public Application {
 public:
     // dialogs: the message boxes to use; by default the standard Qt ones.
