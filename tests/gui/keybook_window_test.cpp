@@ -8,6 +8,8 @@
 #include <iterator>
 
 #include <QApplication>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -246,6 +248,17 @@ TEST_F(KeybookWindow, EachWindowShowsItsOwnCaptionAndAnUntitledOneKeybook) {
     ASSERT_TRUE(bringToFront(*app->mainWindow()));
     EXPECT_EQ(windowSystemTitle(*app->mainWindow()), std::string(kProgramCaption));
     EXPECT_EQ(QGuiApplication::desktopFileName(), QStringLiteral("keybook"));
+}
+
+TEST_F(KeybookWindow, RecentLogAsksForCourierNewAndGetsAFixedPitchFace) {
+    seedRegistered();
+    start();
+    QWidget* recent = app->mainWindow()->widget(Control::txtRecentLog);
+    EXPECT_EQ(recent->font().family(), QStringLiteral("Courier New"));
+    EXPECT_TRUE(QFontInfo(recent->font()).fixedPitch()) << QFontInfo(recent->font()).family().toStdString();
+    const QFontMetrics metrics(recent->font());
+    EXPECT_EQ(metrics.horizontalAdvance(QStringLiteral("iiiii11111")),
+              metrics.horizontalAdvance(QStringLiteral("MMMMMWWWWW")));
 }
 
 TEST_F(KeybookWindow, StartUpWithoutTheChapterTableEndsBeforeTheEventLoop) {
