@@ -64,8 +64,13 @@ void MessageBoxAnswerer::poll() {
     if (readWindowSystemTitles) windowSystemTitles.push_back(windowSystemTitle(*box).value_or("?"));
     QAbstractButton* button = nullptr;
     if (!script_.empty() && text.find(script_.front().textPart) != std::string::npos) {
-        button = box->button(script_.front().button);
+        const QMessageBox::StandardButton scripted = script_.front().button;
         script_.pop_front();
+        if (scripted == QMessageBox::NoButton) {
+            QTest::keyClick(box, Qt::Key_Return);
+            return;
+        }
+        button = box->button(scripted);
     } else if (acceptNotices_ && box->standardButtons() == QMessageBox::Ok) {
         button = box->button(QMessageBox::Ok);
     } else {

@@ -43,6 +43,8 @@ class MessageBoxAnswerer : public QObject {
 public:
     MessageBoxAnswerer();
     void expect(std::string textPart, QMessageBox::StandardButton button = QMessageBox::Ok);
+    // Answers the box with the Enter key, so its default button decides.
+    void expectEnter(std::string textPart) { expect(std::move(textPart), QMessageBox::NoButton); }
     // Also press OK on notices nobody scripted (their texts are still recorded in shown).
     void acceptUnscriptedNotices() { acceptNotices_ = true; }
 

@@ -261,6 +261,32 @@ TEST_F(KeybookWindow, RecentLogAsksForCourierNewAndGetsAFixedPitchFace) {
               metrics.horizontalAdvance(QStringLiteral("MMMMMWWWWW")));
 }
 
+TEST_F(KeybookWindow, DeleteLogFromTheKeyboardWithEnterKeepsTheLog) {
+    seedRegistered();
+    const std::string log =
+        R"("K1A     ","59  ","59  ","042","ANN    ","20 ","PHN","12/07/2026","15:30 ","")" "\r\n";
+    folder.write("cvqsolog.txt", log);
+    start();
+    QtMainWindow& window = *app->mainWindow();
+    ASSERT_TRUE(bringToFront(window));
+    window.setFocus(Control::txtCallsign);
+
+    // Alt+F D Enter Enter: the first Enter answers No, so there is no second question and
+    // the second Enter reaches the call-sign box, which refuses Enter as always.
+    answers.expectEnter("Are you sure you want to Delete the QSOLOG");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::AltModifier);
+    QWidget* menu = QApplication::activePopupWidget();
+    ASSERT_NE(menu, nullptr);
+    QTest::keyClick(menu, Qt::Key_D);
+    EXPECT_TRUE(answers.allAnswered());
+    answers.expect("You must press TAB to change Input Boxes");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_TRUE(answers.allAnswered());
+    EXPECT_EQ(answers.shown.size(), 2u);
+    EXPECT_EQ(folder.read("cvqsolog.txt"), log);
+    EXPECT_NE(window.text(Control::txtRecentLog).find("K1A"), std::string::npos);
+}
+
 TEST_F(KeybookWindow, StartUpWithoutTheChapterTableEndsBeforeTheEventLoop) {
     folder.write("LogOnFile.txt", registrationLine());
     folder.write("NoGreeting.txt", "\"NO\"\r\n");
