@@ -22,7 +22,7 @@ int main(int argc, char* argv[]) {
         return 0;
     }
     QApplication qapp(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Keybook"));
+    keybook::qt::nameApplication();
     QApplication::setStyle(QStringLiteral("Fusion"));
     keybook::qt::QtApplication app;
     if (options.rig) app.overrideRig(*options.rig);

@@ -1,32 +1,57 @@
 // Commands that look after the session rather than a contact: deleting the log to start a
 // new one, switching the start message back on, and claiming a bonus from the Task menu.
 
+#include <cstdio>
+
 #include "app/keybook.h"
 #include "logbook/data_files.h"
 #include "logbook/quoted_line.h"
 
 namespace keybook {
+namespace {
+
+std::string backupFolderName(const LocalTime& t) {
+    char name[48];
+    std::snprintf(name, sizeof name, "Deleted %04d-%02d-%02d %02d%02d%02d", t.year % 10000,
+                  t.month % 100, t.day % 100, t.hour % 100, t.minute % 100, t.second % 100);
+    return name;
+}
+
+}  // namespace
+
+// A failure that leaves the data files in a state the window cannot run on: the operator
+// hears it, reads what failed, and the program ends.
+void Keybook::failAndEnd(const KeybookError& e) {
+    win_.beep();
+    dialogs_.notice(e.description(), Icon::Critical);
+    app_.endProgram();
+}
 
 void Keybook::mnuDeleteLog_Click() {
+    // No is the button Enter presses: two habitual Enters must not empty the log.
     if (!dialogs_.askYesNo("Are you sure you want to Delete the QSOLOG  and associated files?",
-                           Icon::Question))
+                           Icon::Question, kDefaultTitle, Answer::No))
         return;
     if (!dialogs_.askYesNo("Are you REALLY SURE you want to Delete the QSOLOG?  You will LOSE YOUR LOG!",
-                           Icon::Question))
+                           Icon::Question, kDefaultTitle, Answer::No))
         return;
-    for (std::string_view name : {files::kQsoLog, files::kChaptersPhone, files::kChaptersCw,
-                                  files::kChaptersDigital, files::kBonusCalls}) {
-        try {
-            files_.remove(name);
-        } catch (const KeybookError& e) {
-            // A file already gone is as good as deleted; anything else leaves the files
-            // half deleted, and the program ends rather than run on them.
-            if (e.number() == error_number::kFileNotFound) continue;
-            win_.beep();
-            dialogs_.notice(e.description(), Icon::Critical);
-            app_.endProgram();
-            return;
-        }
+    // The files are kept aside in a folder of their own rather than destroyed, so a log
+    // deleted by mistake is still there to copy back. A file already gone is as good as
+    // deleted.
+    const std::string folder = backupFolderName(clock_.now());
+    try {
+        const std::string used = files_.moveIntoNewFolder(
+            {files::kQsoLog, files::kChaptersPhone, files::kChaptersCw, files::kChaptersDigital,
+             files::kBonusCalls},
+            folder);
+        win_.showStatus("The old log and its files are in the folder \"" + used + "\".");
+    } catch (const KeybookError& e) {
+        win_.beep();
+        dialogs_.notice("The log could not be moved to the backup folder \"" + folder + "\" (" +
+                            e.description() + "). Nothing was deleted: the log and its files are "
+                            "as they were.",
+                        Icon::Critical);
+        return;
     }
     win_.setText(Control::txtRecentLog, "");
     for (std::string_view name : {files::kQsoLog, files::kChaptersPhone, files::kChaptersCw,
@@ -34,7 +59,8 @@ void Keybook::mnuDeleteLog_Click() {
         try {
             files_.ensureExists(name);
         } catch (const KeybookError& e) {
-            dialogs_.notice(e.description(), Icon::Critical);
+            failAndEnd(e);
+            return;
         }
     }
     for (Control list : {Control::lstChptrswrked, Control::lstCWChapswrked, Control::lstDigChapsWrk})

@@ -12,6 +12,7 @@
 #include "logbook/data_files.h"
 #include "logbook/log_file.h"
 #include "logbook/quoted_line.h"
+#include "logbook/utc_clock.h"
 #include "validation/entry_text.h"
 
 namespace keybook {
@@ -63,6 +64,7 @@ void Keybook::Form_Load() {
             // An unreadable record starts like an empty one; Show Login says what is wrong.
         }
         takeRegistration(station);
+        checkUtcOffset(station);
     }
 
     win_.setCaption(kProgramCaption);
@@ -91,9 +93,7 @@ void Keybook::Form_Load() {
     try {
         files_.readLines(files::kChapterTable);
     } catch (const KeybookError& e) {
-        win_.beep();
-        dialogs_.notice(e.description(), Icon::Critical);
-        app_.endProgram();
+        failAndEnd(e);
         return;
     }
 
@@ -157,6 +157,36 @@ void Keybook::takeRegistration(const std::vector<std::string>& fields) {
     HomeChap_ = reg::field(fields, reg::kChapter);
     uHr_ = static_cast<int16_t>(parseUtcOffset(reg::field(fields, reg::kUtcOffset)).value_or(0));
     emailadr_ = reg::field(fields, reg::kEmail);
+}
+
+// The registered offset goes stale at every change to or from daylight saving time, and is
+// wrong from the start on a computer whose clock is set to UTC; every contact would then be
+// logged hours off. The computer's own zone knows better, so the operator is offered it.
+void Keybook::checkUtcOffset(const std::vector<std::string>& station) {
+    // A record without a readable offset is for Show Login to point out.
+    if (!parseUtcOffset(reg::field(station, reg::kUtcOffset))) return;
+    const int seconds = clock_.secondsToUtc();
+    // Whole hours rounded down, as Submit Data stores a typed offset.
+    const int system = seconds / 3600 - (seconds % 3600 < 0 ? 1 : 0);
+    if (system == uHr_ || system < kLowestUtcOffset || system > kHighestUtcOffset) return;
+    const std::string registered = std::to_string(uHr_), own = std::to_string(system);
+    const std::string question =
+        "The UTC offset in your LogIn data is " + registered +
+        " (the hours added to the local time to get UTC), but this computer's clock is set to "
+        "an offset of " + own + " now. A change to or from daylight saving time, or a clock set "
+        "to UTC, does this; with the wrong offset every contact is logged with the wrong time."
+        "\r\n\r\nChange the UTC offset in your LogIn data to " + own + "?";
+    if (!dialogs_.askYesNo(question, Icon::Question)) return;
+    try {
+        writeRegistrationFields(files_, station, system);
+    } catch (const KeybookError& e) {
+        dialogs_.notice("The UTC offset could not be changed (" + e.description() +
+                            "). Your LogIn data is as it was, with the offset " + registered +
+                            "; Show Login changes it.",
+                        Icon::Critical);
+        return;
+    }
+    uHr_ = static_cast<int16_t>(system);
 }
 
 void Keybook::fillRecentLogAtStartUp() {

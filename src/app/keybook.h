@@ -164,6 +164,7 @@ public:
 private:
     void loadChaptersWorked();
     void takeRegistration(const std::vector<std::string>& fields);
+    void checkUtcOffset(const std::vector<std::string>& station);
     void fillRecentLogAtStartUp();
     void showStartMessage(bool registered);
     void ensureNoGreeting();
@@ -184,6 +185,7 @@ private:
     bool checkChapterInTable();
     void announceIfNewChapter();
     void LogOnFileKill();
+    void failAndEnd(const KeybookError&);
     void SetPort(int port);
     void showCwMemories(bool shown);
     bool keyerMenuClicked(Menu);

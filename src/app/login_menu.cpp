@@ -40,7 +40,8 @@ void Keybook::mnuDelLogIn_Click() {
     try {
         files_.ensureExists(files::kLogOn);
     } catch (const KeybookError& e) {
-        dialogs_.notice(e.description(), Icon::Critical);
+        failAndEnd(e);
+        return;
     }
     registration_.showEmpty();
 }
@@ -50,9 +51,7 @@ void Keybook::LogOnFileKill() {
         files_.remove(files::kLogOn);
     } catch (const KeybookError& e) {
         if (e.number() != error_number::kFileNotFound) {
-            win_.beep();
-            dialogs_.notice(e.description(), Icon::Critical);
-            app_.endProgram();
+            failAndEnd(e);
             return;
         }
         dialogs_.notice("The File is not found.");

@@ -17,7 +17,7 @@ namespace keybook {
 namespace {
 
 constexpr std::string_view kBadUtcOffset =
-    "Please enter the UTC offset as a number of hours from -12 to 14 (for example 5), "
+    "Please enter the UTC offset as a number of hours from -14 to 12 (for example 5), "
     "then press Submit Data again.";
 
 }  // namespace
@@ -45,6 +45,16 @@ std::optional<long> parseUtcOffset(std::string_view text) {
     return static_cast<long>(std::floor(value));
 }
 
+void writeRegistrationFields(DataFolder& files, const std::vector<std::string>& fields,
+                             long utcOffset) {
+    std::vector<QuotedField> record;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (static_cast<int>(i) == reg::kUtcOffset) record.emplace_back(utcOffset);
+        else record.emplace_back(fields[i]);
+    }
+    files.writeLines(files::kLogOn, {formatQuotedLine(record)});
+}
+
 Registration::Registration(LoginForm& form, Dialogs& dialogs, DataFolder& files,
                            Application& app)
     : form_(form), dialogs_(dialogs), files_(files), app_(app) {}
@@ -59,23 +69,16 @@ void Registration::show(const std::vector<std::string>& fields) {
 }
 
 void Registration::cmdLoginData_Click() {
-    std::vector<QuotedField> record;
-    for (int i = 0; i < kLoginBoxCount; ++i) {
-        std::string text = form_.text(static_cast<LoginBox>(i));
-        if (i != reg::kUtcOffset) {
-            record.emplace_back(std::move(text));
-            continue;
-        }
-        // Without a number here the clock would run on a made-up offset all contest long.
-        std::optional<long> offset = parseUtcOffset(text);
-        if (!offset || *offset < kLowestUtcOffset || *offset > kHighestUtcOffset) {
-            dialogs_.notice(kBadUtcOffset, Icon::Exclamation);
-            return;
-        }
-        record.emplace_back(*offset);
+    std::vector<std::string> fields;
+    for (int i = 0; i < kLoginBoxCount; ++i) fields.push_back(form_.text(static_cast<LoginBox>(i)));
+    // Without a number here the clock would run on a made-up offset all contest long.
+    const std::optional<long> offset = parseUtcOffset(fields[reg::kUtcOffset]);
+    if (!offset || *offset < kLowestUtcOffset || *offset > kHighestUtcOffset) {
+        dialogs_.notice(kBadUtcOffset, Icon::Exclamation);
+        return;
     }
     try {
-        files_.writeLines(files::kLogOn, {formatQuotedLine(record)});
+        writeRegistrationFields(files_, fields, *offset);
     } catch (const FileError& e) {
         dialogs_.notice("Your station data could not be saved (" + e.description() +
                             "). Nothing was changed; please try Submit Data again.",

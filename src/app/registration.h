@@ -21,6 +21,10 @@ std::vector<std::string> readRegistrationFields(const DataFolder&);
 // The whole-number part, rounded down, of a typed UTC offset; nothing when it is no number.
 std::optional<long> parseUtcOffset(std::string_view text);
 
+// Writes "LogOnFile.txt" whole: every field as the text given, quoted, but the UTC offset,
+// which is written bare. Throws FileError and then leaves the old file as it was.
+void writeRegistrationFields(DataFolder&, const std::vector<std::string>& fields, long utcOffset);
+
 class Registration {
 public:
     Registration(LoginForm&, Dialogs&, DataFolder&, Application&);

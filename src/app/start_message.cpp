@@ -49,4 +49,11 @@ std::string startMessageText() {
     return text;
 }
 
+std::string folderInUseText(long pid) {
+    const std::string who = pid > 0 ? "process " + std::to_string(pid) : "another process";
+    return "Keybook is already running on this folder (" + who +
+           "). Only one Keybook at a time may keep the log here, so this one will close; "
+           "please use the Keybook window that is open.";
+}
+
 }  // namespace keybook

@@ -13,5 +13,7 @@ inline constexpr std::string_view kSecondFirstRunMessage =
 
 std::string greetingText();
 std::string startMessageText();
+// Another Keybook holds the data folder; `pid` is its process id, 0 when it is not known.
+std::string folderInUseText(long pid);
 
 }  // namespace keybook

@@ -9,8 +9,10 @@
 
 namespace keybook {
 
-inline constexpr int kLowestUtcOffset = -12;
-inline constexpr int kHighestUtcOffset = 14;
+// The registered offset is what local time needs added to reach UTC, so a zone east of
+// Greenwich has a negative one: the zones in use run from UTC+14 (-14) to UTC-12 (12).
+inline constexpr int kLowestUtcOffset = -14;
+inline constexpr int kHighestUtcOffset = 12;
 
 struct ClockText {
     std::string date;

@@ -17,6 +17,9 @@ public:
         const LocalTime t = now();
         return t.hour * 3600.0 + t.minute * 60.0 + t.second;
     }
+    // What the computer's own time zone adds to the local time now to get UTC, in seconds:
+    // 18000 five hours west of Greenwich, -3600 an hour east of it, 0 on a clock set to UTC.
+    virtual int secondsToUtc() const = 0;
 };
 
 }  // namespace keybook

@@ -1,5 +1,7 @@
 #include "platform/data_folder.h"
 
+#include "logbook/file_error.h"
+
 namespace keybook {
 
 std::vector<std::string> DataFolder::readLines(std::string_view name) const {
@@ -17,6 +19,37 @@ void DataFolder::writeLines(std::string_view name, const std::vector<std::string
         bytes += "\r\n";
     }
     writeText(name, bytes);
+}
+
+std::string DataFolder::moveIntoNewFolder(const std::vector<std::string_view>& names,
+                                          std::string_view folder) {
+    std::string used(folder);
+    for (int n = 2;; ++n) {
+        try {
+            createFolder(used);
+            break;
+        } catch (const KeybookError& e) {
+            if (e.number() != error_number::kFileAlreadyExists) throw;
+            used = std::string(folder) + " (" + std::to_string(n) + ")";
+        }
+    }
+    std::vector<std::string> moved;
+    try {
+        for (std::string_view name : names)
+            if (std::optional<std::string> onDisk = moveIntoFolder(name, used))
+                moved.push_back(std::move(*onDisk));
+    } catch (const KeybookError&) {
+        for (const std::string& onDisk : moved) {
+            try {
+                moveBackFromFolder(used, onDisk);
+            } catch (const KeybookError&) {
+                // Still in the folder, so still on disk; the folder stays for it.
+            }
+        }
+        removeEmptyFolder(used);
+        throw;
+    }
+    return used;
 }
 
 }  // namespace keybook

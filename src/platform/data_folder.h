@@ -3,6 +3,7 @@
 // Lines cross this seam as raw bytes without their line ends. Every call opens and closes
 // its file, so no file stays open between operations.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -76,6 +77,24 @@ public:
     virtual void remove(std::string_view name) = 0;
     // Gives a file another name, replacing a file of that name in one step. Throws FileError.
     virtual void rename(std::string_view from, std::string_view to) = 0;
+
+    // Folders inside the data folder, where files are kept aside instead of deleted.
+    // Creates an empty folder; throws FileError 58 when the name is taken.
+    virtual void createFolder(std::string_view folder) = 0;
+    // Moves the file a name reaches into such a folder under its name on disk, which it
+    // returns; nothing when there is no such file. Throws FileError.
+    virtual std::optional<std::string> moveIntoFolder(std::string_view name,
+                                                      std::string_view folder) = 0;
+    // Puts a file that moveIntoFolder moved back where it was. Throws FileError.
+    virtual void moveBackFromFolder(std::string_view folder, std::string_view onDiskName) = 0;
+    // Removes a folder when it is empty and leaves it otherwise.
+    virtual void removeEmptyFolder(std::string_view folder) = 0;
+
+    // Moves the files among `names` that exist into a new folder named `folder`, or
+    // "folder (2)", "(3)" ... when that name is taken, so no earlier folder is touched; returns
+    // the name used. All of them are moved or none: when one cannot be, those already moved
+    // are put back and the FileError is thrown.
+    std::string moveIntoNewFolder(const std::vector<std::string_view>& names, std::string_view folder);
 };
 
 }  // namespace keybook

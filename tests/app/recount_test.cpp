@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "support/harness.h"
 
 namespace keybook::test {
@@ -171,6 +173,107 @@ TEST_F(Housekeeping, DeleteLogGoesOnWhenAFileIsAlreadyMissing) {
     EXPECT_EQ(h.app.endRequests, 0);
     EXPECT_EQ(h.folder.read("cvqsolog.txt"), "");
     EXPECT_TRUE(h.folder.exists("DIGchapswrk.txt"));
+}
+
+// What a Delete answered Yes twice keeps: the five files, byte for byte, in a dated folder.
+class DeleteLogBackup : public Housekeeping {
+protected:
+    void SetUp() override {
+        Housekeeping::SetUp();
+        h.folder.write("CWchapsworked.txt", "\"007\"\r\n");
+        for (const char* name : kFiles) before[name] = h.folder.read(name);
+        h.clock.time = {2026, 12, 13, 2, 15, 0};
+    }
+    void deleteConfirmed() {
+        h.dialogs.answerYes();
+        h.dialogs.answerYes();
+        h.keybook->menuClicked(Menu::mnuDeleteLog);
+    }
+    static constexpr const char* kFiles[] = {"cvqsolog.txt", "chapsworked.txt", "CWchapsworked.txt",
+                                             "DIGchapswrk.txt", "BonusCall.txt"};
+    std::map<std::string, std::string> before;
+};
+
+TEST_F(DeleteLogBackup, BothQuestionsPreselectNo) {
+    h.dialogs.answerYes();
+    h.dialogs.answerNo();
+    h.keybook->menuClicked(Menu::mnuDeleteLog);
+    ASSERT_EQ(h.dialogs.shown().size(), 2u);
+    for (const auto& asked : h.dialogs.shown()) {
+        EXPECT_EQ(asked.preselected, Answer::No) << asked.text;
+        EXPECT_EQ(asked.icon, Icon::Question);
+    }
+}
+
+TEST_F(DeleteLogBackup, OldFilesAreKeptInADatedFolderNeverOverwritten) {
+    deleteConfirmed();
+    const std::string first = "Deleted 2026-12-13 021500";
+    for (const char* name : kFiles)
+        EXPECT_EQ(h.folder.read(first + "/" + name), before[name]) << name;
+    EXPECT_EQ(h.window->statusTexts.back(),
+              "The old log and its files are in the folder \"Deleted 2026-12-13 021500\".");
+    EXPECT_EQ(h.app.endRequests, 0);
+    EXPECT_EQ(h.window->beeps(), 0);
+    EXPECT_TRUE(h.dialogs.allAnswersUsed());
+    EXPECT_EQ(h.dialogs.shown().size(), 2u);
+
+    // The data folder is left as a plain delete leaves it.
+    for (const char* name : {"cvqsolog.txt", "chapsworked.txt", "CWchapsworked.txt", "DIGchapswrk.txt"})
+        EXPECT_EQ(h.folder.read(name), "") << name;
+    EXPECT_FALSE(h.folder.exists("BonusCall.txt"));
+
+    // A second delete within the same second finds the name taken and keeps both.
+    const std::string secondLog = rec("K9Z", "20", "CW", "042");
+    h.folder.write("cvqsolog.txt", secondLog);
+    deleteConfirmed();
+    EXPECT_EQ(h.folder.read(first + "/cvqsolog.txt"), before["cvqsolog.txt"]);
+    EXPECT_EQ(h.folder.read(first + " (2)/cvqsolog.txt"), secondLog);
+    EXPECT_FALSE(h.folder.exists(first + " (2)/BonusCall.txt"));
+}
+
+TEST_F(DeleteLogBackup, AFileThatCannotBeMovedLeavesEveryFileWhereItWas) {
+    for (const char* failing : {"cvqsolog.txt", "CWchapsworked.txt", "BonusCall.txt"}) {
+        SCOPED_TRACE(failing);
+        h.dialogs.clear();
+        h.files.failMoving = {failing};
+        const int beeps = h.window->beeps();
+        deleteConfirmed();
+        ASSERT_EQ(h.dialogs.shown().size(), 3u);
+        EXPECT_EQ(h.dialogs.shown()[2].text,
+                  "The log could not be moved to the backup folder \"Deleted 2026-12-13 021500\" "
+                  "(Path/File access error). Nothing was deleted: the log and its files are as "
+                  "they were.");
+        EXPECT_EQ(h.dialogs.shown()[2].icon, Icon::Critical);
+        EXPECT_EQ(h.window->beeps(), beeps + 1);
+        for (const char* name : kFiles) EXPECT_EQ(h.folder.read(name), before[name]) << name;
+        EXPECT_FALSE(h.folder.exists("Deleted 2026-12-13 021500"));
+        EXPECT_EQ(h.keybook->counters().ttot, 30);
+        EXPECT_EQ(h.window->listCount(Control::lstChptrswrked), 1);
+        EXPECT_NE(h.window->text(Control::txtRecentLog), "");
+        EXPECT_EQ(h.app.endRequests, 0);
+    }
+}
+
+// A log file that cannot be made again after the old ones went aside: the beep, the
+// failure's description with the critical icon, and the end, never a silent half-state.
+TEST_F(DeleteLogBackup, ALogFileThatCannotBeCreatedAgainEndsTheProgramAloud) {
+    for (const char* failing : {"cvqsolog.txt", "chapsworked.txt", "CWchapsworked.txt", "DIGchapswrk.txt"}) {
+        SCOPED_TRACE(failing);
+        Harness g;
+        g.seedRegistered();
+        g.folder.write("cvqsolog.txt", before["cvqsolog.txt"]);
+        g.load();
+        g.files.failCreating = {failing};
+        g.dialogs.answerYes();
+        g.dialogs.answerYes();
+        g.keybook->menuClicked(Menu::mnuDeleteLog);
+        ASSERT_EQ(g.dialogs.shown().size(), 3u);
+        EXPECT_EQ(g.dialogs.shown()[2].text, "Path/File access error");
+        EXPECT_EQ(g.dialogs.shown()[2].icon, Icon::Critical);
+        EXPECT_EQ(g.window->beeps(), 1);
+        EXPECT_EQ(g.app.endRequests, 1);
+        EXPECT_FALSE(g.folder.exists(failing));
+    }
 }
 
 TEST_F(Housekeeping, ResetStartMessageAndBonusClaimAndClear) {

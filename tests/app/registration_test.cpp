@@ -47,7 +47,9 @@ TEST_P(UtcOffset, IsStoredRoundedDownOrRefused) {
         return;
     }
     ASSERT_EQ(h.dialogs.shown().size(), 1u);
-    EXPECT_NE(h.dialogs.shown()[0].text.find("UTC offset"), std::string::npos);
+    EXPECT_EQ(h.dialogs.shown()[0].text,
+              "Please enter the UTC offset as a number of hours from -14 to 12 (for example 5), "
+              "then press Submit Data again.");
     EXPECT_EQ(h.folder.read("LogOnFile.txt"), before);
     EXPECT_TRUE(h.login.isShown());
     EXPECT_EQ(h.app.reloadRequests, 0);
@@ -56,10 +58,13 @@ TEST_P(UtcOffset, IsStoredRoundedDownOrRefused) {
 INSTANTIATE_TEST_SUITE_P(Typed, UtcOffset,
                          testing::Values(OffsetCase{"5", "5"}, OffsetCase{"5.9", "5"},
                                          OffsetCase{" 8 ", "8"}, OffsetCase{"0", "0"},
-                                         OffsetCase{"-3.5", "-4"}, OffsetCase{"14", "14"},
-                                         OffsetCase{"", nullptr}, OffsetCase{"abc", nullptr},
-                                         OffsetCase{"5h", nullptr}, OffsetCase{"15", nullptr},
-                                         OffsetCase{"-13", nullptr}, OffsetCase{".", nullptr}));
+                                         OffsetCase{"-3.5", "-4"}, OffsetCase{"12", "12"},
+                                         OffsetCase{"12.9", "12"}, OffsetCase{"-13", "-13"},
+                                         OffsetCase{"-14", "-14"}, OffsetCase{"", nullptr},
+                                         OffsetCase{"abc", nullptr}, OffsetCase{"5h", nullptr},
+                                         OffsetCase{"13", nullptr}, OffsetCase{"14", nullptr},
+                                         OffsetCase{"-14.5", nullptr}, OffsetCase{"-15", nullptr},
+                                         OffsetCase{".", nullptr}));
 
 TEST_F(RegistrationForm, CallSignIsCapitalisedAndQuotesRefused) {
     std::string typed;
@@ -154,6 +159,37 @@ TEST_F(LoginMenu, DeleteWhenTheFileIsAlreadyGoneSaysSo) {
     EXPECT_EQ(h.app.endRequests, 1);
 }
 
+// A LogIn file that cannot be removed (Yes twice) or made sure of (No): the beep, the
+// failure's description with the critical icon, and the end.
+TEST_F(LoginMenu, DeleteFailuresBeepSayWhatFailedAndEnd) {
+    struct Case {
+        const char* name;
+        std::vector<bool> answers;
+        std::set<std::string> FailingDataFolder::*failing;
+    };
+    const Case cases[] = {{"removing after Yes, Yes", {true, true}, &FailingDataFolder::failRemoving},
+                          {"making sure after No", {false}, &FailingDataFolder::failCreating},
+                          {"making sure after Yes, No", {true, false}, &FailingDataFolder::failCreating}};
+    const std::string before = h.folder.read("LogOnFile.txt");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        h.dialogs.clear();
+        h.files.failRemoving.clear();
+        h.files.failCreating.clear();
+        (h.files.*c.failing).insert("LogOnFile.txt");
+        for (bool yes : c.answers) yes ? h.dialogs.answerYes() : h.dialogs.answerNo();
+        const int beeps = h.window->beeps(), ends = h.app.endRequests;
+        h.keybook->menuClicked(Menu::mnuDelLogIn);
+        ASSERT_EQ(h.dialogs.shown().size(), c.answers.size() + 1);
+        EXPECT_EQ(h.dialogs.shown().back().text, "Path/File access error");
+        EXPECT_EQ(h.dialogs.shown().back().icon, Icon::Critical);
+        EXPECT_EQ(h.window->beeps(), beeps + 1);
+        EXPECT_EQ(h.app.endRequests, ends + 1);
+        EXPECT_FALSE(h.login.isShown());
+        EXPECT_EQ(h.folder.read("LogOnFile.txt"), before);
+    }
+}
+
 TEST_F(LoginMenu, NoAnswerThenSubmitReplacesTheData) {
     h.dialogs.answerNo();
     h.keybook->menuClicked(Menu::mnuDelLogIn);
@@ -161,6 +197,7 @@ TEST_F(LoginMenu, NoAnswerThenSubmitReplacesTheData) {
     h.login.setText(LoginBox::txtUTC, "6");
     h.registration.cmdLoginData_Click();
     EXPECT_EQ(h.folder.read("LogOnFile.txt"), R"("K9NEW","","","","","","","","","",6,"")" "\r\n");
+    h.clock.toUtcSeconds = 6 * 3600;  // the zone the new offset was typed for
     h.reload();
     EXPECT_EQ(h.window->text(Control::Label12), " K9NEW - - ");
     EXPECT_EQ(h.keybook->uHr(), 6);

@@ -1,7 +1,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
+
 #include "app/start_message.h"
+#include "logbook/utc_clock.h"
 #include "support/harness.h"
 
 namespace keybook::test {
@@ -173,6 +177,136 @@ TEST(StartUp, RecentLogShowsTheLastNineRecordsInTheStartUpLayout) {
     EXPECT_EQ(h.keybook->counters().cell[3][1], 20);
     EXPECT_EQ(h.window->text(Control::txt20PHN), " 20");
 }
+
+namespace utc {
+
+// The registered offset against the computer's own zone at start-up.
+struct ZoneCase {
+    long registered;
+    int systemSecondsToUtc;
+    std::optional<int> offered;  // nothing: no question
+};
+
+void PrintTo(const ZoneCase& c, std::ostream* os) {
+    *os << "registered " << c.registered << ", system " << c.systemSecondsToUtc << " s";
+}
+
+class RegisteredOffsetAgainstTheSystemZone : public testing::TestWithParam<ZoneCase> {
+protected:
+    void SetUp() override {
+        h.seedRegistered();
+        h.folder.write("LogOnFile.txt", registrationLine("N0CALL", "012", GetParam().registered));
+        h.clock.toUtcSeconds = GetParam().systemSecondsToUtc;
+        h.clock.time = {2026, 12, 13, 10, 30, 0};
+    }
+    void startAndTick() {
+        h.load();
+        h.keybook->timerTick(TimerId::Timer1);
+    }
+    std::size_t questions() const {
+        return std::count_if(h.dialogs.shown().begin(), h.dialogs.shown().end(),
+                             [](const auto& s) { return s.question; });
+    }
+    Harness h;
+};
+
+TEST_P(RegisteredOffsetAgainstTheSystemZone, YesCorrectsTheRecordAndTheClock) {
+    const ZoneCase& c = GetParam();
+    if (c.offered) h.dialogs.answerYes();
+    startAndTick();
+    EXPECT_EQ(questions(), c.offered ? 1u : 0u);
+    const long now = c.offered ? *c.offered : c.registered;
+    EXPECT_EQ(h.folder.read("LogOnFile.txt"), registrationLine("N0CALL", "012", now));
+    EXPECT_EQ(h.keybook->uHr(), now);
+    EXPECT_EQ(h.window->text(Control::txtTotOtrCts), std::to_string(now));
+    EXPECT_EQ(h.window->text(Control::txtTime), clockText(h.clock.time, static_cast<int>(now)).time);
+    EXPECT_EQ(h.app.endRequests, 0);
+}
+
+TEST_P(RegisteredOffsetAgainstTheSystemZone, NoLeavesTheRecordAndTheClockOnIt) {
+    const ZoneCase& c = GetParam();
+    if (c.offered) h.dialogs.answerNo();
+    const std::string before = h.folder.read("LogOnFile.txt");
+    startAndTick();
+    EXPECT_EQ(questions(), c.offered ? 1u : 0u);
+    EXPECT_EQ(h.folder.read("LogOnFile.txt"), before);
+    EXPECT_EQ(h.keybook->uHr(), c.registered);
+    EXPECT_EQ(h.window->text(Control::txtTime),
+              clockText(h.clock.time, static_cast<int>(c.registered)).time);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Zones, RegisteredOffsetAgainstTheSystemZone,
+    testing::Values(ZoneCase{5, 5 * 3600, std::nullopt},     // agree
+                    ZoneCase{5, 4 * 3600, 4},                // summer time began
+                    ZoneCase{4, 5 * 3600, 5},                // and ended
+                    ZoneCase{5, 0, 0},                       // a computer on UTC
+                    ZoneCase{-1, -2 * 3600, -2},             // east of Greenwich
+                    ZoneCase{0, -14 * 3600, -14},            // the farthest east
+                    ZoneCase{-6, -19800, std::nullopt},      // UTC+5:30, rounded down as typed
+                    ZoneCase{-5, -19800, -6},
+                    ZoneCase{3, 12600, std::nullopt}));      // UTC-3:30
+
+TEST(RegisteredOffset, TheQuestionNamesBothOffsets) {
+    Harness h;
+    h.seedRegistered();
+    h.clock.toUtcSeconds = 0;
+    h.dialogs.answerNo();
+    h.load();
+    ASSERT_EQ(h.dialogs.shown().size(), 1u);
+    EXPECT_EQ(h.dialogs.shown()[0].text,
+              "The UTC offset in your LogIn data is 5 (the hours added to the local time to get "
+              "UTC), but this computer's clock is set to an offset of 0 now. A change to or from "
+              "daylight saving time, or a clock set to UTC, does this; with the wrong offset every "
+              "contact is logged with the wrong time.\r\n\r\nChange the UTC offset in your LogIn "
+              "data to 0?");
+    EXPECT_EQ(h.dialogs.shown()[0].icon, Icon::Question);
+}
+
+TEST(RegisteredOffset, CorrectionRewritesOnlyTheOffsetField) {
+    Harness h;
+    h.seedRegistered();
+    // Bytes the form never produces, as an older program or a text editor may leave them.
+    const std::string record =
+        "\"W\xD8XYZ\",\"007\",\" 1  Caf\xE9 Rd \",\"OH\",\"599\",\"Jos\xE9\",\"\",\"Columbus\","
+        "\"43004\",\"2026\",5,\"a@b.c\"\r\n";
+    h.folder.write("LogOnFile.txt", record);
+    h.clock.toUtcSeconds = 4 * 3600;
+    h.dialogs.answerYes();
+    h.load();
+    std::string expected = record;
+    expected.replace(expected.find(",5,"), 3, ",4,");
+    EXPECT_EQ(h.folder.read("LogOnFile.txt"), expected);
+}
+
+TEST(RegisteredOffset, AFailedCorrectionSaysSoAndKeepsTheRegistration) {
+    Harness h;
+    h.seedRegistered();
+    const std::string before = h.folder.read("LogOnFile.txt");
+    h.clock.toUtcSeconds = 4 * 3600;
+    h.files.failWritesTo.insert("LogOnFile.txt");
+    h.dialogs.answerYes();
+    h.load();
+    ASSERT_EQ(h.dialogs.shown().size(), 2u);
+    EXPECT_EQ(h.dialogs.shown()[1].text,
+              "The UTC offset could not be changed (Disk full). Your LogIn data is as it was, "
+              "with the offset 5; Show Login changes it.");
+    EXPECT_EQ(h.dialogs.shown()[1].icon, Icon::Critical);
+    EXPECT_EQ(h.folder.read("LogOnFile.txt"), before);
+    EXPECT_EQ(h.keybook->uHr(), 5);
+    EXPECT_EQ(h.app.endRequests, 0);
+}
+
+TEST(RegisteredOffset, ARecordWithoutAnOffsetIsLeftToShowLogin) {
+    Harness h;
+    h.seedRegistered();
+    h.folder.write("LogOnFile.txt", "\"N0CALL\",\"012\"\r\n");
+    h.clock.toUtcSeconds = 0;
+    h.load();  // a question here would fail the test
+    EXPECT_EQ(h.folder.read("LogOnFile.txt"), "\"N0CALL\",\"012\"\r\n");
+}
+
+}  // namespace utc
 
 }  // namespace
 }  // namespace keybook::test

@@ -5,11 +5,16 @@
 
 #include <QApplication>
 
+#include "platform/qt/qt_application.h"
+
 int main(int argc, char** argv) {
+    // Five hours west of Greenwich all year, the zone of the registrations the tests write,
+    // whatever zone the machine running them is in.
+    qputenv("TZ", "EST5");
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Keybook"));
+    keybook::qt::nameApplication();
     QApplication::setStyle(QStringLiteral("Fusion"));
     // Tests open and close many windows; none of them ends the test program.
     QApplication::setQuitOnLastWindowClosed(false);

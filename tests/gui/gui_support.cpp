@@ -2,6 +2,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QGuiApplication>
+#include <QProcess>
 #include <QTest>
 
 namespace keybook::test {
@@ -62,10 +64,16 @@ void MessageBoxAnswerer::poll() {
     box->setProperty("answered", true);
     const std::string text = box->text().toStdString();
     shown.push_back(text);
+    if (readWindowSystemTitles) windowSystemTitles.push_back(windowSystemTitle(*box).value_or("?"));
     QAbstractButton* button = nullptr;
     if (!script_.empty() && text.find(script_.front().textPart) != std::string::npos) {
-        button = box->button(script_.front().button);
+        const QMessageBox::StandardButton scripted = script_.front().button;
         script_.pop_front();
+        if (scripted == QMessageBox::NoButton) {
+            QTest::keyClick(box, Qt::Key_Return);
+            return;
+        }
+        button = box->button(scripted);
     } else if (acceptNotices_ && box->standardButtons() == QMessageBox::Ok) {
         button = box->button(QMessageBox::Ok);
     } else {
@@ -80,6 +88,19 @@ bool bringToFront(QWidget& window) {
     window.raise();
     window.activateWindow();
     return QTest::qWaitForWindowActive(&window);
+}
+
+std::optional<std::string> windowSystemTitle(const QWidget& window) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) return std::nullopt;
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window.winId()),
+                                          QStringLiteral("-notype"), QStringLiteral("_NET_WM_NAME")});
+    if (!xprop.waitForFinished(5000) || xprop.exitCode() != 0) return std::nullopt;
+    // _NET_WM_NAME = "the title"
+    const QString out = QString::fromUtf8(xprop.readAllStandardOutput());
+    const qsizetype first = out.indexOf(QLatin1Char('"')), last = out.lastIndexOf(QLatin1Char('"'));
+    if (first < 0 || last <= first) return std::nullopt;
+    return out.mid(first + 1, last - first - 1).toStdString();
 }
 
 }  // namespace keybook::test

@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,10 +44,16 @@ class MessageBoxAnswerer : public QObject {
 public:
     MessageBoxAnswerer();
     void expect(std::string textPart, QMessageBox::StandardButton button = QMessageBox::Ok);
+    // Answers the box with the Enter key, so its default button decides.
+    void expectEnter(std::string textPart) { expect(std::move(textPart), QMessageBox::NoButton); }
     // Also press OK on notices nobody scripted (their texts are still recorded in shown).
     void acceptUnscriptedNotices() { acceptNotices_ = true; }
 
+    // Also read each box's title as the window system shows it (windowSystemTitle).
+    bool readWindowSystemTitles = false;
+
     std::vector<std::string> shown;       // every box's text, in order (UTF-8)
+    std::vector<std::string> windowSystemTitles;
     std::vector<std::string> unexpected;  // boxes that met no expectation
     bool allAnswered() const { return script_.empty(); }
 
@@ -63,5 +70,9 @@ private:
 
 // Shows the window, raises it and waits until the window system made it the active one.
 bool bringToFront(QWidget& window);
+
+// The title the window system shows for a window (its _NET_WM_NAME, read with xprop);
+// nothing without an X display or xprop.
+std::optional<std::string> windowSystemTitle(const QWidget& window);
 
 }  // namespace keybook::test

@@ -8,10 +8,14 @@
 #include <iterator>
 
 #include <QApplication>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
+#include "app/start_message.h"
 #include "gui_support.h"
 #include "platform/qt/qt_application.h"
 #include "platform/qt/qt_main_window.h"
@@ -272,6 +276,125 @@ TEST_F(KeybookWindow, FirstRunRegistersAndLoadsTheMainWindowAfresh) {
     EXPECT_TRUE(answers.allAnswered());
     EXPECT_EQ(folder.read("NoGreeting.txt"), "\"NO\"\r\n");
     EXPECT_EQ(app->mainWindow()->text(Control::Label12), " N0CALL - - 2026");
+}
+
+TEST_F(KeybookWindow, StartUpOffersTheComputersOwnUtcOffset) {
+    seedRegistered();
+    folder.write("LogOnFile.txt", registrationLine("N0CALL", "012", 0));
+    ASSERT_EQ(qt::SystemClock().secondsToUtc(), 5 * 3600);
+    answers.expect("this computer's clock is set to an offset of 5 now", QMessageBox::Yes);
+    start();
+    EXPECT_TRUE(answers.allAnswered());
+    EXPECT_EQ(folder.read("LogOnFile.txt"), registrationLine("N0CALL", "012", 5));
+    EXPECT_EQ(app->mainWindow()->text(Control::txtTotOtrCts), "5");
+}
+
+TEST_F(KeybookWindow, ASecondKeybookOnTheSameFolderSaysWhoRunsItAndEnds) {
+    seedRegistered();
+    start();
+    ASSERT_TRUE(app->mainWindow()->isVisible());
+
+    answers.expect("Keybook is already running on this folder (process " +
+                   std::to_string(QCoreApplication::applicationPid()) + ").");
+    QtApplication second(folder.path());
+    second.start();
+    EXPECT_TRUE(answers.allAnswered());
+    EXPECT_TRUE(second.ended());
+    EXPECT_EQ(second.mainWindow(), nullptr);
+    EXPECT_FALSE(app->ended());
+    EXPECT_TRUE(app->mainWindow()->isVisible());
+
+    // Once the first has gone, the folder is free for the next start.
+    app.reset();
+    start();
+    EXPECT_FALSE(app->ended());
+    EXPECT_TRUE(app->mainWindow()->isVisible());
+}
+
+TEST_F(KeybookWindow, SubmitDataIsPressedFromTheKeyboardAsPushButtonsAre) {
+    seedRegistered();
+    start();
+    const std::pair<Qt::Key, const char*> keys[] = {
+        {Qt::Key_Return, "K1RET"}, {Qt::Key_Enter, "K1ENT"}, {Qt::Key_Space, "K1SPC"}};
+    for (auto [key, call] : keys) {
+        SCOPED_TRACE(call);
+        QtMainWindow* window = app->mainWindow();
+        ASSERT_TRUE(bringToFront(*window));
+        window->action(Menu::mnuShowLogin)->trigger();
+        qt::QtLoginForm& form = app->loginForm();
+        ASSERT_TRUE(bringToFront(form));
+        QLineEdit* callBox = form.box(LoginBox::txtCallsignLogin);
+        ASSERT_EQ(QApplication::focusWidget(), callBox);
+        QTest::keyClick(callBox, Qt::Key_End);
+        for (int i = callBox->text().size(); i > 0; --i) QTest::keyClick(callBox, Qt::Key_Backspace);
+        QTest::keyClicks(callBox, call);
+        QTest::mouseClick(form.box(LoginBox::txtEmail), Qt::LeftButton);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), form.submitButton());
+
+        QTest::keyClick(form.submitButton(), key);
+        EXPECT_EQ(folder.read("LogOnFile.txt"), registrationLine(call));
+        EXPECT_FALSE(form.isShown());
+        QTRY_VERIFY(app->mainWindow() != window && app->mainWindow()->isVisible());
+        EXPECT_EQ(app->mainWindow()->text(Control::Label12), std::string(" ") + call + " - - 2026");
+    }
+}
+
+TEST_F(KeybookWindow, EachWindowShowsItsOwnCaptionAndAnUntitledOneKeybook) {
+    folder.write("CVChapters.txt", supplyChapterTable());
+    answers.readWindowSystemTitles = true;
+    answers.expect("Welcome to Keybook.");  // the greeting has no title of its own
+    answers.expect("You will now input information");
+    start();
+    if (!windowSystemTitle(app->loginForm())) GTEST_SKIP() << "needs an X display and xprop";
+    EXPECT_EQ(answers.windowSystemTitles, (std::vector<std::string>{"Keybook", "Keybook"}));
+    EXPECT_EQ(windowSystemTitle(app->loginForm()), "LogIn");
+
+    folder.write("LogOnFile.txt", registrationLine());
+    app.reset();
+    answers.expect("VERY IMPORTANT!!!", QMessageBox::No);
+    start();
+    EXPECT_EQ(answers.windowSystemTitles.back(), "IMPORTANT!!!  READ THIS CAREFULLY!!!  ");
+    ASSERT_TRUE(bringToFront(*app->mainWindow()));
+    EXPECT_EQ(windowSystemTitle(*app->mainWindow()), std::string(kProgramCaption));
+    EXPECT_EQ(QGuiApplication::desktopFileName(), QStringLiteral("keybook"));
+}
+
+TEST_F(KeybookWindow, RecentLogAsksForCourierNewAndGetsAFixedPitchFace) {
+    seedRegistered();
+    start();
+    QWidget* recent = app->mainWindow()->widget(Control::txtRecentLog);
+    EXPECT_EQ(recent->font().family(), QStringLiteral("Courier New"));
+    EXPECT_TRUE(QFontInfo(recent->font()).fixedPitch()) << QFontInfo(recent->font()).family().toStdString();
+    const QFontMetrics metrics(recent->font());
+    EXPECT_EQ(metrics.horizontalAdvance(QStringLiteral("iiiii11111")),
+              metrics.horizontalAdvance(QStringLiteral("MMMMMWWWWW")));
+}
+
+TEST_F(KeybookWindow, DeleteLogFromTheKeyboardWithEnterKeepsTheLog) {
+    seedRegistered();
+    const std::string log =
+        R"("K1A     ","59  ","59  ","042","ANN    ","20 ","PHN","12/07/2026","15:30 ","")" "\r\n";
+    folder.write("cvqsolog.txt", log);
+    start();
+    QtMainWindow& window = *app->mainWindow();
+    ASSERT_TRUE(bringToFront(window));
+    window.setFocus(Control::txtCallsign);
+
+    // Alt+F D Enter Enter: the first Enter answers No, so there is no second question and
+    // the second Enter reaches the call-sign box, which refuses Enter as always.
+    answers.expectEnter("Are you sure you want to Delete the QSOLOG");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::AltModifier);
+    QWidget* menu = QApplication::activePopupWidget();
+    ASSERT_NE(menu, nullptr);
+    QTest::keyClick(menu, Qt::Key_D);
+    EXPECT_TRUE(answers.allAnswered());
+    answers.expect("You must press TAB to change Input Boxes");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_TRUE(answers.allAnswered());
+    EXPECT_EQ(answers.shown.size(), 2u);
+    EXPECT_EQ(folder.read("cvqsolog.txt"), log);
+    EXPECT_NE(window.text(Control::txtRecentLog).find("K1A"), std::string::npos);
 }
 
 TEST_F(KeybookWindow, StartUpWithoutTheChapterTableEndsBeforeTheEventLoop) {

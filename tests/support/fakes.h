@@ -166,7 +166,10 @@ private:
 class FakeClock : public Clock {
 public:
     LocalTime time;
+    // Five hours west of Greenwich, the zone the registrations the tests write agree with.
+    int toUtcSeconds = 5 * 3600;
     LocalTime now() const override { return time; }
+    int secondsToUtc() const override { return toUtcSeconds; }
 };
 
 class FakeApplication : public Application {

@@ -50,6 +50,30 @@ void FailingDataFolder::writeText(std::string_view n, std::string_view bytes) {
     inner_.writeText(n, bytes);
 }
 
+namespace {
+
+void failIfChosen(const std::set<std::string>& chosen, std::string_view n) {
+    if (chosen.count(std::string(n)))
+        throw FileError(error_number::kPathFileAccess, "Path/File access error");
+}
+
+}  // namespace
+
+void FailingDataFolder::ensureExists(std::string_view n) {
+    failIfChosen(failCreating, n);
+    inner_.ensureExists(n);
+}
+
+void FailingDataFolder::remove(std::string_view n) {
+    failIfChosen(failRemoving, n);
+    inner_.remove(n);
+}
+
+std::optional<std::string> FailingDataFolder::moveIntoFolder(std::string_view n, std::string_view f) {
+    failIfChosen(failMoving, n);
+    return inner_.moveIntoFolder(n, f);
+}
+
 std::string supplyChapterTable() {
     std::ifstream in(std::string(KEYBOOK_DATA_DIR) + "/CVChapters.txt", std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

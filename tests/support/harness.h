@@ -30,22 +30,30 @@ private:
     std::filesystem::path path_;
 };
 
-// The real data folder, with chosen appends made to fail as a full disk would.
+// The real data folder, with chosen appends and writes made to fail as a full disk would,
+// and chosen creations, removals and moves as a folder the user may not change.
 class FailingDataFolder : public DataFolder {
 public:
     explicit FailingDataFolder(DataFolder& inner) : inner_(inner) {}
     std::set<std::string> failAppendsTo;
     // The line reaches the disk, then the append reports a failure (as a failing close does).
     std::set<std::string> failAfterAppendTo;
+    std::set<std::string> failWritesTo;
+    std::set<std::string> failCreating, failRemoving, failMoving;
 
     bool exists(std::string_view n) const override { return inner_.exists(n); }
     std::string readText(std::string_view n) const override { return inner_.readText(n); }
     void appendLine(std::string_view n, std::string_view line) override;
     void writeText(std::string_view n, std::string_view bytes) override;
-    std::set<std::string> failWritesTo;
-    void ensureExists(std::string_view n) override { inner_.ensureExists(n); }
-    void remove(std::string_view n) override { inner_.remove(n); }
+    void ensureExists(std::string_view n) override;
+    void remove(std::string_view n) override;
     void rename(std::string_view from, std::string_view to) override { inner_.rename(from, to); }
+    void createFolder(std::string_view f) override { inner_.createFolder(f); }
+    std::optional<std::string> moveIntoFolder(std::string_view n, std::string_view f) override;
+    void moveBackFromFolder(std::string_view f, std::string_view n) override {
+        inner_.moveBackFromFolder(f, n);
+    }
+    void removeEmptyFolder(std::string_view f) override { inner_.removeEmptyFolder(f); }
 
 private:
     DataFolder& inner_;

@@ -1,6 +1,7 @@
 #include "platform/os/os_data_folder.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -59,6 +60,12 @@ public:
 private:
     int fd_;
 };
+
+// A file just created is only safe once its folder entry is on disk too.
+void syncDirectory(const std::filesystem::path& path) {
+    Fd dir(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.get() >= 0) ::fsync(dir.get());
+}
 
 }  // namespace
 
@@ -123,11 +130,7 @@ void OsDataFolder::appendLine(std::string_view name, std::string_view line) {
     if (before == 0) syncFolder();
 }
 
-// A file just created is only safe once its folder entry is on disk too.
-void OsDataFolder::syncFolder() const {
-    Fd dir(::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.get() >= 0) ::fsync(dir.get());
-}
+void OsDataFolder::syncFolder() const { syncDirectory(folder_); }
 
 void OsDataFolder::writeText(std::string_view name, std::string_view bytes) {
     std::filesystem::path path = resolve(name);
@@ -165,6 +168,47 @@ void OsDataFolder::rename(std::string_view from, std::string_view to) {
     const std::filesystem::path source = resolve(from), target = resolve(to);
     if (::rename(source.c_str(), target.c_str()) != 0) throw errorFromErrno(errno);
     syncFolder();
+}
+
+void OsDataFolder::createFolder(std::string_view folder) {
+    const std::filesystem::path path = folder_ / std::string(folder);
+    if (::mkdir(path.c_str(), 0755) != 0) {
+        if (errno == EEXIST) throw FileError(error_number::kFileAlreadyExists, "File already exists");
+        throw errorFromErrno(errno);
+    }
+    syncFolder();
+}
+
+// Moves only within the data folder's own file system, so a move is one rename and a file
+// is always whole in one place or the other.
+std::optional<std::string> OsDataFolder::moveIntoFolder(std::string_view name,
+                                                        std::string_view folder) {
+    const std::filesystem::path source = resolve(name);
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(source, ec))) return std::nullopt;
+    const std::string onDisk = source.filename().string();
+    const std::filesystem::path target = folder_ / std::string(folder) / onDisk;
+    if (std::filesystem::exists(std::filesystem::symlink_status(target, ec)))
+        throw FileError(error_number::kFileAlreadyExists, "File already exists");
+    if (::rename(source.c_str(), target.c_str()) != 0) throw errorFromErrno(errno);
+    syncDirectory(target.parent_path());
+    syncFolder();
+    return onDisk;
+}
+
+void OsDataFolder::moveBackFromFolder(std::string_view folder, std::string_view onDiskName) {
+    const std::filesystem::path source = folder_ / std::string(folder) / std::string(onDiskName);
+    const std::filesystem::path target = folder_ / std::string(onDiskName);
+    std::error_code ec;
+    if (std::filesystem::exists(std::filesystem::symlink_status(target, ec)))
+        throw FileError(error_number::kFileAlreadyExists, "File already exists");
+    if (::rename(source.c_str(), target.c_str()) != 0) throw errorFromErrno(errno);
+    syncFolder();
+    syncDirectory(source.parent_path());
+}
+
+void OsDataFolder::removeEmptyFolder(std::string_view folder) {
+    if (::rmdir((folder_ / std::string(folder)).c_str()) == 0) syncFolder();
 }
 
 }  // namespace keybook

@@ -20,6 +20,10 @@ public:
     void ensureExists(std::string_view name) override;
     void remove(std::string_view name) override;
     void rename(std::string_view from, std::string_view to) override;
+    void createFolder(std::string_view folder) override;
+    std::optional<std::string> moveIntoFolder(std::string_view name, std::string_view folder) override;
+    void moveBackFromFolder(std::string_view folder, std::string_view onDiskName) override;
+    void removeEmptyFolder(std::string_view folder) override;
 
     // The path a name reaches: an existing file of any letter case, else the name as created.
     std::filesystem::path resolve(std::string_view name) const;

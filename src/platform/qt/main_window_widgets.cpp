@@ -92,9 +92,11 @@ QPlainTextEdit* logView(Builder& b, Control c, const char* accessibleName) {
     view->setReadOnly(true);
     view->setTabChangesFocus(true);
     view->setLineWrapMode(QPlainTextEdit::NoWrap);
-    // The recent-log lines are built in fixed-width columns.
-    QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    mono.setPointSize(11);
+    // The recent-log lines are built in fixed-width columns: "Courier New" where it is
+    // installed, else whatever fixed-pitch face the system offers.
+    QFont mono(QStringLiteral("Courier New"), 11);
+    mono.setStyleHint(QFont::TypeWriter);
+    mono.setFixedPitch(true);
     view->setFont(mono);
     view->setMinimumSize(QFontMetrics(mono).horizontalAdvance(QLatin1Char('0')) * 64,
                          QFontMetrics(mono).lineSpacing() * 11);

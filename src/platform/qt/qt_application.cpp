@@ -1,14 +1,21 @@
 #include "platform/qt/qt_application.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QTimer>
 
 #include "app/keybook.h"
 #include "platform/os/hamlib_rig.h"
+#include "app/start_message.h"
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_main_window.h"
 
 namespace keybook::qt {
+
+void nameApplication() {
+    QCoreApplication::setApplicationName(QStringLiteral("Keybook"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("keybook"));
+}
 
 QtApplication::QtApplication(std::filesystem::path dataFolder, std::unique_ptr<Dialogs> dialogs)
     : dialogs_(dialogs ? std::move(dialogs) : std::make_unique<QtDialogs>()),
@@ -21,7 +28,15 @@ QtApplication::~QtApplication() { delete window_.data(); }
 
 QtMainWindow* QtApplication::mainWindow() const { return window_.data(); }
 
-void QtApplication::start() { loadMainWindow(); }
+void QtApplication::start() {
+    lock_.emplace(files_.folder());
+    if (lock_->state() == FolderLock::State::HeldByOther) {
+        dialogs_->notice(folderInUseText(lock_->holder()), Icon::Critical);
+        endProgram();
+        return;
+    }
+    loadMainWindow();
+}
 
 void QtApplication::loadMainWindow() {
     auto* window = new QtMainWindow;

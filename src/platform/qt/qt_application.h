@@ -8,9 +8,11 @@
 #include <QPointer>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "app/registration.h"
 #include "keyer/keying_clock.h"
+#include "platform/os/folder_lock.h"
 #include "platform/os/os_data_folder.h"
 #include "platform/os/posix_serial_line.h"
 #include "platform/qt/qt_login_form.h"
@@ -21,6 +23,11 @@ namespace keybook::qt {
 
 class QtMainWindow;
 
+// Names the program to the window system before its first window: "Keybook" for a window
+// without a caption of its own, and the desktop file "keybook", so that no task bar or
+// window list falls back to the executable's name.
+void nameApplication();
+
 class QtApplication : public QObject, public Application {
 public:
     // dialogs: the message boxes to use; by default the standard Qt ones.
@@ -30,7 +37,8 @@ public:
     void overrideRig(const RigSettings& settings) { rigOverride_ = settings; }
     ~QtApplication() override;
 
-    // Builds the main window and runs its start-up.
+    // Takes the data folder, then builds the main window and runs its start-up; when
+    // another Keybook holds the folder, says which and ends instead.
     void start();
     bool ended() const { return ended_; }
 
@@ -47,6 +55,7 @@ private:
     QtLoginForm loginForm_;
     std::unique_ptr<Dialogs> dialogs_;
     OsDataFolder files_;
+    std::optional<FolderLock> lock_;
     SystemClock clock_;
     PosixSerialLine serial_;
     SteadyKeyingClock keyingClock_;

@@ -89,6 +89,9 @@ QtLoginForm::QtLoginForm() {
             previous = next;
         }
     QWidget::setTabOrder(previous, submit_);
+    // Enter presses the focused button, as Space does; outside a dialog Qt's push buttons
+    // leave Enter alone unless told.
+    for (QPushButton* button : findChildren<QPushButton*>()) button->setAutoDefault(true);
 }
 
 bool QtLoginForm::eventFilter(QObject* watched, QEvent* event) {

@@ -14,4 +14,6 @@ double SystemClock::secondsSinceMidnight() const {
     return QTime::currentTime().msecsSinceStartOfDay() / 1000.0;
 }
 
+int SystemClock::secondsToUtc() const { return -QDateTime::currentDateTime().offsetFromUtc(); }
+
 }  // namespace keybook::qt

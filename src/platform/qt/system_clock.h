@@ -9,6 +9,7 @@ class SystemClock : public Clock {
 public:
     LocalTime now() const override;
     double secondsSinceMidnight() const override;
+    int secondsToUtc() const override;
 };
 
 }  // namespace keybook::qt
