@@ -128,6 +128,9 @@ void Keybook::CkPrevCon() {
         win_.moveFocus(Control::txtName, Move::Through);
         win_.setText(Control::txtName, r.name);
     }
+    // The earlier contacts matter for the entry being typed: the counter grid, shown from
+    // the View menu, would lie on top of them.
+    win_.setVisible(Control::frmCounters, false);
     win_.setVisible(Control::txtRecentLog, false);
     win_.setVisible(Control::txtPrevCon, true);
 }

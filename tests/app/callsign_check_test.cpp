@@ -88,6 +88,15 @@ TEST_F(CallsignCheck, EarlierContactsAreListedOldestFirstAndTheLastCopied) {
     EXPECT_EQ(h.window->focused(), Control::txtYears);
 }
 
+TEST_F(CallsignCheck, EarlierContactsAreShownInPlaceOfTheCounterGrid) {
+    start(record("K1ABC", "40 ", "CW ", "005", "ANN", "10:00 "));
+    h.keybook->menuClicked(Menu::mnuCounters);
+    ASSERT_TRUE(h.window->isVisible(Control::frmCounters));
+    enterCall("K1ABC");
+    EXPECT_TRUE(h.window->isVisible(Control::txtPrevCon));
+    EXPECT_FALSE(h.window->isVisible(Control::frmCounters));
+}
+
 TEST_F(CallsignCheck, HistoryFillsChapterAndNameWhenTheLogDoesNotKnowTheStation) {
     start("", "\"W9OLD\",\"012\",\"OLDIE\"\r\n\"K1ABC\",\"042\",\"ANN\"\r\n\"K1ABC\",\"043\",\"SECOND\"\r\n");
     enterCall("K1ABC");
