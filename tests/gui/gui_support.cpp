@@ -103,4 +103,16 @@ std::optional<std::string> windowSystemTitle(const QWidget& window) {
     return out.mid(first + 1, last - first - 1).toStdString();
 }
 
+QWidget* operatorKeyboard(QWidget& window) {
+    if (!QTest::qWaitFor([] { return QApplication::focusWidget() != nullptr; }, 300))
+        bringToFront(window);
+    return QApplication::focusWidget();
+}
+
+void typeKeys(QWidget& window, const char* text) { QTest::keyClicks(operatorKeyboard(window), text); }
+
+void pressKey(QWidget& window, Qt::Key key, Qt::KeyboardModifiers modifiers, int times) {
+    for (int i = 0; i < times; ++i) QTest::keyClick(operatorKeyboard(window), key, modifiers);
+}
+
 }  // namespace keybook::test

@@ -71,6 +71,14 @@ private:
 // Shows the window, raises it and waits until the window system made it the active one.
 bool bringToFront(QWidget& window);
 
+// The operator's keys, into whichever box of `window` has the cursor. Once a message box has
+// gone, the window manager makes the main window active again; Xvfb has none, so this does
+// what it would.
+QWidget* operatorKeyboard(QWidget& window);
+void typeKeys(QWidget& window, const char* text);
+void pressKey(QWidget& window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
+              int times = 1);
+
 // The title the window system shows for a window (its _NET_WM_NAME, read with xprop);
 // nothing without an X display or xprop.
 std::optional<std::string> windowSystemTitle(const QWidget& window);

@@ -42,17 +42,9 @@ protected:
         app->start();
     }
     void TearDown() override { EXPECT_EQ(answers.unexpected, std::vector<std::string>{}); }
-    // The operator's keys, into whichever box has the cursor. Once a message box has
-    // gone, the window manager makes the main window active again; Xvfb has none, so the
-    // test does what it would.
-    QWidget* keyboard() {
-        if (!QTest::qWaitFor([] { return QApplication::focusWidget() != nullptr; }, 300))
-            bringToFront(*app->mainWindow());
-        return QApplication::focusWidget();
-    }
-    void keys(const char* text) { QTest::keyClicks(keyboard(), text); }
+    void keys(const char* text) { typeKeys(*app->mainWindow(), text); }
     void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier, int times = 1) {
-        for (int i = 0; i < times; ++i) QTest::keyClick(keyboard(), k, m);
+        pressKey(*app->mainWindow(), k, m, times);
     }
     QtMainWindow& startInFront() {
         start();

@@ -1,0 +1,159 @@
+// Rig control in the real window against a real rigctld running Hamlib's dummy rig on a
+// loopback port: the choosers follow the dial, a rigctld that dies or freezes leaves the
+// window responsive and is picked up again, and Insert logs the band and mode shown.
+
+#include <gtest/gtest.h>
+
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QTest>
+
+#include "gui_support.h"
+#include "platform/qt/qt_application.h"
+#include "platform/qt/qt_main_window.h"
+#include "support/harness.h"
+
+namespace keybook::test {
+namespace {
+
+using qt::QtApplication;
+using qt::QtMainWindow;
+
+int freeLoopbackPort() {
+    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof a;
+    ::bind(s, reinterpret_cast<sockaddr*>(&a), size);
+    ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &size);
+    ::close(s);
+    return ntohs(a.sin_port);
+}
+
+class RigWindow : public testing::Test {
+protected:
+    void SetUp() override {
+        if (QStandardPaths::findExecutable(QStringLiteral("rigctld")).isEmpty())
+            GTEST_SKIP() << "rigctld is not installed (libhamlib-utils)";
+        port = freeLoopbackPort();
+        address = "127.0.0.1:" + std::to_string(port);
+        ASSERT_TRUE(startRigctld());
+        folder.write("CVChapters.txt", supplyChapterTable());
+        folder.write("LogOnFile.txt", registrationLine());
+        folder.write("NoGreeting.txt", "\"NO\"\r\n");
+        app = std::make_unique<QtApplication>(folder.path());
+        app->overrideRig(RigSettings{.model = 2, .port = address, .pollMs = 100});
+        app->start();
+        window = app->mainWindow();
+        ASSERT_TRUE(bringToFront(*window));
+    }
+    void TearDown() override {
+        app.reset();  // the rig's thread goes before rigctld
+        if (rigctld.state() != QProcess::NotRunning) {
+            ::kill(static_cast<pid_t>(rigctld.processId()), SIGCONT);
+            rigctld.kill();
+            rigctld.waitForFinished();
+        }
+        EXPECT_EQ(answers.unexpected, std::vector<std::string>{});
+    }
+    bool startRigctld() {
+        rigctld.start(QStringLiteral("rigctld"),
+                      {QStringLiteral("-m"), QStringLiteral("1"), QStringLiteral("-T"),
+                       QStringLiteral("127.0.0.1"), QStringLiteral("-t"), QString::number(port)});
+        if (!rigctld.waitForStarted()) return false;
+        // Ready once it answers a question.
+        return QTest::qWaitFor([&] { return rigctl({"f"}); }, 5000);
+    }
+    // One rigctl command to the same rigctld, as a second program on the station would send.
+    bool rigctl(std::initializer_list<const char*> command) {
+        QStringList args{QStringLiteral("-m"), QStringLiteral("2"), QStringLiteral("-r"),
+                         QString::fromStdString(address)};
+        for (const char* word : command) args << QString::fromLatin1(word);
+        QProcess p;
+        p.setStandardOutputFile(QProcess::nullDevice());
+        p.setStandardErrorFile(QProcess::nullDevice());  // "connection refused" while it starts
+        p.start(QStringLiteral("rigctl"), args);
+        return p.waitForFinished(5000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    }
+    std::string rigStatus() const {
+        return window->findChild<QLabel*>(QStringLiteral("rigStatus"))->text().toStdString();
+    }
+
+    TempFolder folder;
+    MessageBoxAnswerer answers;
+    QProcess rigctld;
+    int port = 0;
+    std::string address;
+    std::unique_ptr<QtApplication> app;
+    QtMainWindow* window = nullptr;
+};
+
+TEST_F(RigWindow, TheChoosersFollowTheDialAndInsertLogsWhatTheyShow) {
+    ASSERT_TRUE(rigctl({"F", "7025000"}));
+    ASSERT_TRUE(rigctl({"M", "CW", "0"}));
+    QTRY_COMPARE_WITH_TIMEOUT(window->text(Control::cboBand), std::string("40"), 1000);
+    QTRY_COMPARE_WITH_TIMEOUT(window->text(Control::cboMode), std::string("CW"), 1000);
+    EXPECT_EQ(rigStatus(), "Rig: 7,025.0 kHz  CW");
+
+    ASSERT_TRUE(rigctl({"F", "21300000"}));
+    ASSERT_TRUE(rigctl({"M", "USB", "0"}));
+    QTRY_COMPARE_WITH_TIMEOUT(window->text(Control::cboBand), std::string("15"), 1000);
+    QTRY_COMPARE_WITH_TIMEOUT(window->text(Control::cboMode), std::string("PHN"), 1000);
+
+    typeKeys(*window, "k1abc");
+    pressKey(*window, Qt::Key_Tab, Qt::NoModifier, 3);
+    typeKeys(*window, "42");
+    pressKey(*window, Qt::Key_Tab);
+    pressKey(*window, Qt::Key_Insert);
+    const std::string log = folder.read("cvqsolog.txt");
+    EXPECT_NE(log.find("\"042\",\"       \",\"15 \",\"PHN\""), std::string::npos) << log;
+}
+
+TEST_F(RigWindow, ABandChosenByHandTunesTheRig) {
+    ASSERT_TRUE(rigctl({"F", "14025000"}));
+    ASSERT_TRUE(rigctl({"M", "CW", "0"}));
+    QTRY_COMPARE_WITH_TIMEOUT(rigStatus(), std::string("Rig: 14,025.0 kHz  CW"), 1000);
+    pressKey(*window, Qt::Key_F4, Qt::ControlModifier);  // BandMode40
+    QTRY_COMPARE_WITH_TIMEOUT(rigStatus(), std::string("Rig: 7,025.0 kHz  CW"), 1000);
+    EXPECT_EQ(window->text(Control::cboBand), "40");
+}
+
+TEST_F(RigWindow, ARigctldThatDiesOrFreezesLeavesTheWindowWorkingAndIsPickedUpAgain) {
+    QTRY_VERIFY_WITH_TIMEOUT(rigStatus().starts_with("Rig: 145,000.0 kHz"), 2000);
+
+    // Frozen: it takes the connection and never answers.
+    ::kill(static_cast<pid_t>(rigctld.processId()), SIGSTOP);
+    typeKeys(*window, "k1abc");
+    pressKey(*window, Qt::Key_Tab);
+    EXPECT_EQ(window->text(Control::txtYears), "59");
+    QTRY_COMPARE_WITH_TIMEOUT(rigStatus(), std::string("Rig: not connected"), 5000);
+    ::kill(static_cast<pid_t>(rigctld.processId()), SIGCONT);
+    QTRY_VERIFY_WITH_TIMEOUT(rigStatus().starts_with("Rig: 145,000.0 kHz"), 5000);
+
+    // Dead: the contact is logged all the same, and a new rigctld is found by itself.
+    rigctld.kill();
+    rigctld.waitForFinished();
+    QTRY_COMPARE_WITH_TIMEOUT(rigStatus(), std::string("Rig: not connected"), 5000);
+    pressKey(*window, Qt::Key_Tab, Qt::NoModifier, 2);
+    typeKeys(*window, "42");
+    pressKey(*window, Qt::Key_Tab);
+    pressKey(*window, Qt::Key_Insert);
+    EXPECT_NE(folder.read("cvqsolog.txt").find("\"K1ABC   \""), std::string::npos);
+
+    ASSERT_TRUE(startRigctld());
+    ASSERT_TRUE(rigctl({"F", "3550000"}));
+    QTRY_COMPARE_WITH_TIMEOUT(window->text(Control::cboBand), std::string("80"), 5000);
+}
+
+}  // namespace
+}  // namespace keybook::test
