@@ -92,8 +92,7 @@ void Harness::build() {
     window = std::make_unique<FakeWindow>();
     keybook = std::make_unique<Keybook>(
         Platform{*window, dialogs, files, clock, app, registration, serial, keyingClock,
-                 [dial = rigDial] { return std::unique_ptr<Rig>(std::make_unique<FakeRig>(dial)); },
-                 rigOverride});
+                 makeRig, rigOverride});
     window->onGotFocus = [this](Control c) { keybook->gotFocus(c); };
     window->onLostFocus = [this](Control c) { keybook->lostFocus(c); };
 }

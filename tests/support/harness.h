@@ -106,8 +106,11 @@ public:
     FakeSerialLine serial{keyingClock};
     Registration registration{login, dialogs, files, app};
     std::shared_ptr<FakeRigDial> rigDial = std::make_shared<FakeRigDial>();
-    // Command-line rig settings for the next build of the Keybook.
+    // Command-line rig settings for the next build of the Keybook, and the radio it gets.
     std::optional<RigSettings> rigOverride;
+    std::function<std::unique_ptr<Rig>()> makeRig = [dial = rigDial] {
+        return std::unique_ptr<Rig>(std::make_unique<FakeRig>(dial));
+    };
     // Runs what the rig's thread handed to the window until `done` holds; false after 5 s.
     bool waitForWindow(const std::function<bool()>& done);
     std::unique_ptr<Keybook> keybook;
