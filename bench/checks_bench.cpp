@@ -4,10 +4,8 @@
 // real rigctld (Hamlib's dummy rig) every 100 ms on its own thread.
 #include <benchmark/benchmark.h>
 
-#include <netinet/in.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,6 +16,7 @@
 
 #include "logbook/data_files.h"
 #include "support/harness.h"
+#include "support/loopback.h"
 
 namespace keybook::test {
 namespace {
@@ -35,15 +34,7 @@ std::string callNumber(const char* prefix, int i) {
 class Rigctld {
 public:
     Rigctld() {
-        const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t size = sizeof a;
-        ::bind(s, reinterpret_cast<sockaddr*>(&a), size);
-        ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &size);
-        ::close(s);
-        port_ = std::to_string(ntohs(a.sin_port));
+        port_ = std::to_string(freeLoopbackPort());
         const char* argv[] = {"rigctld", "-m", "1", "-T", "127.0.0.1", "-t", port_.c_str(), nullptr};
         if (::posix_spawnp(&pid_, "rigctld", nullptr, nullptr, const_cast<char**>(argv), environ) != 0)
             pid_ = 0;

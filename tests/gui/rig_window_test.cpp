@@ -4,10 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <netinet/in.h>
 #include <signal.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <QApplication>
 #include <QLabel>
@@ -21,24 +18,13 @@
 #include "platform/qt/qt_application.h"
 #include "platform/qt/qt_main_window.h"
 #include "support/harness.h"
+#include "support/loopback.h"
 
 namespace keybook::test {
 namespace {
 
 using qt::QtApplication;
 using qt::QtMainWindow;
-
-int freeLoopbackPort() {
-    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof a;
-    ::bind(s, reinterpret_cast<sockaddr*>(&a), size);
-    ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &size);
-    ::close(s);
-    return ntohs(a.sin_port);
-}
 
 class RigWindow : public testing::Test {
 protected:
