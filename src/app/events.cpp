@@ -115,9 +115,9 @@ void Keybook::menuClicked(Menu m) {
         case Menu::mnuBandMode20: setBand(3); break;
         case Menu::mnuBandMode15: setBand(4); break;
         case Menu::mnuBandMode10: setBand(5); break;
-        case Menu::mnuPhoneMode: setMode(0); break;
-        case Menu::mnuCWMode: setMode(1); break;
-        case Menu::mnuDigitalMode: setMode(2); break;
+        case Menu::mnuPhoneMode: chooseMode(0); break;
+        case Menu::mnuCWMode: chooseMode(1); break;
+        case Menu::mnuDigitalMode: chooseMode(2); break;
         case Menu::mnuRigSettings: mnuRigSettings_Click(); break;
         default: keyerMenuClicked(m); break;
     }

@@ -194,6 +194,7 @@ private:
     void startRigAtLoad();
     RigSettings rigSettingsInUse() const;
     void tuneRigTo(int band);
+    void chooseMode(int index);  // by hand: the rig follows
     void stopBandModeReminder();
 
     Window& win_;

@@ -70,6 +70,14 @@ RigSettings Keybook::rigSettingsInUse() const {
     return settings;
 }
 
+void Keybook::chooseMode(int index) {
+    setMode(index);
+    if (!rig_ || !rigConnected_) return;
+    // Without this the next reading of the dial would put the chooser straight back.
+    const std::optional<RigReading> dial = rig_->state().reading;
+    rig_->setMode(rigModeFor(index, dial ? dial->hertz : 0));
+}
+
 void Keybook::mnuRigSettings_Click() {
     if (!rig_) return;
     const std::optional<RigSettings> edited = dialogs_.editRigSettings(rigSettingsInUse());

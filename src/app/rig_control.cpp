@@ -30,12 +30,21 @@ void RigControl::stopThread() {
     }
     std::lock_guard lock(mutex_);
     pendingTune_.reset();
+    pendingMode_.reset();
 }
 
 void RigControl::tune(long long hertz) {
     {
         std::lock_guard lock(mutex_);
         pendingTune_ = hertz;
+    }
+    wake_.notify_all();
+}
+
+void RigControl::setMode(std::string mode) {
+    {
+        std::lock_guard lock(mutex_);
+        pendingMode_ = std::move(mode);
     }
     wake_.notify_all();
 }
@@ -57,7 +66,7 @@ void RigControl::publish(const State& s) {
 bool RigControl::rest(std::stop_token& stop, int ms, bool wakeToTune) {
     std::unique_lock lock(mutex_);
     wake_.wait_for(lock, stop, std::chrono::milliseconds(ms),
-                   [&] { return wakeToTune && pendingTune_.has_value(); });
+                   [&] { return wakeToTune && (pendingTune_ || pendingMode_); });
     return !stop.stop_requested();
 }
 
@@ -73,11 +82,14 @@ void RigControl::run(std::stop_token stop, RigSettings settings) {
         // Connected: read until the rig stops answering, then start over.
         while (!stop.stop_requested()) {
             std::optional<long long> tuneTo;
+            std::optional<std::string> mode;
             {
                 std::lock_guard lock(mutex_);
                 tuneTo.swap(pendingTune_);
+                mode.swap(pendingMode_);
             }
             if (tuneTo) rig_->tune(*tuneTo);
+            if (mode) rig_->setMode(*mode);
             std::optional<RigReading> reading = rig_->read(why);
             if (!reading) break;
             publish(State{.active = true, .connected = true, .reading = reading});

@@ -34,16 +34,18 @@ public:
 
     void connect(const RigSettings&);
     void disconnect();
-    // Tunes the rig at its next turn; the reading that follows shows whether it went there.
+    // Tunes the rig, or sets its mode, at its next turn; the reading that follows shows
+    // whether it went there.
     void tune(long long hertz);
+    void setMode(std::string mode);
     State state() const;
 
 private:
     void run(std::stop_token stop, RigSettings settings);
     void publish(const State&);
     void stopThread();
-    // Waits for the time, or until stopped or (when connected) asked to tune; false once
-    // stopped.
+    // Waits for the time, or until stopped or (when connected) asked to tune or change
+    // mode; false once stopped.
     bool rest(std::stop_token& stop, int ms, bool wakeToTune);
 
     std::unique_ptr<Rig> rig_;
@@ -53,6 +55,7 @@ private:
     std::condition_variable_any wake_;
     State state_;
     std::optional<long long> pendingTune_;
+    std::optional<std::string> pendingMode_;
     std::jthread thread_;
 };
 

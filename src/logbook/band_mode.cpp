@@ -22,6 +22,12 @@ std::optional<int> modeOfRigMode(std::string_view m) {
     return std::nullopt;
 }
 
+std::string rigModeFor(int modeIndex, long long hertz) {
+    if (modeIndex == kModeCwIndex) return "CW";
+    if (modeIndex == kModeDigitalIndex) return "PKTUSB";
+    return hertz < 10'000'000 ? "LSB" : "USB";
+}
+
 std::string kilohertzText(long long hertz) {
     const long long tenths = (hertz + 50) / 100;  // to the nearest 100 Hz
     std::string whole = std::to_string(tenths / 10);

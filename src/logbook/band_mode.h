@@ -48,6 +48,10 @@ std::optional<int> bandOfFrequency(long long hertz);
 // nothing for a mode the contest does not count.
 std::optional<int> modeOfRigMode(std::string_view rigMode);
 
+// The rig mode that puts a rig into a chooser's mode: the voice sideband by the convention
+// (lower below 10 MHz), CW, and the data mode sound-card programs use.
+std::string rigModeFor(int modeIndex, long long hertz);
+
 // A dial frequency in kilohertz with one decimal and thousands separated: "14,025.0".
 std::string kilohertzText(long long hertz);
 

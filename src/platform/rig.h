@@ -38,6 +38,8 @@ public:
     // Nothing, with the reason, when the rig stopped answering.
     virtual std::optional<RigReading> read(std::string& why) = 0;
     virtual bool tune(long long hertz) = 0;
+    // A mode as Hamlib names it ("USB", "CW", "PKTUSB"), with the rig's own filter width.
+    virtual bool setMode(const std::string& mode) = 0;
 };
 
 }  // namespace keybook

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/rig_settings_file.h"
+#include "logbook/band_mode.h"
 #include "support/harness.h"
 
 namespace keybook::test {
@@ -72,6 +73,29 @@ TEST_F(RigFollow, BandChosenByHandTunesTheRigToWhereItLastWasOrTheBandsStart) {
     ASSERT_TRUE(statusIs("Rig: 7,031.5 kHz  CW"));
     std::lock_guard lock(h.rigDial->mutex);
     EXPECT_EQ(h.rigDial->tunedTo, (std::vector<long long>{7'025'000, 14'025'000, 7'031'500}));
+}
+
+TEST_F(RigFollow, AModeChosenByHandPutsTheRigInThatMode) {
+    struct Case {
+        Menu command;
+        long long dial;
+        const char* rigMode;
+        const char* chooser;
+    };
+    const Case cases[] = {{Menu::mnuPhoneMode, 14'025'000, "USB", "PHN"},
+                          {Menu::mnuPhoneMode, 7'025'000, "LSB", "PHN"},
+                          {Menu::mnuDigitalMode, 7'025'000, "PKTUSB", "DIG"},
+                          {Menu::mnuCWMode, 7'025'000, "CW", "CW"}};
+    for (const Case& c : cases) {
+        h.rigDial->set(c.dial, c.command == Menu::mnuCWMode ? "USB" : "CW");
+        ASSERT_TRUE(h.waitForWindow([&] {
+            const auto s = h.window->rigStatus;
+            return s.find(kilohertzText(c.dial)) != std::string::npos;
+        }));
+        h.keybook->menuClicked(c.command);
+        EXPECT_TRUE(statusIs("Rig: " + kilohertzText(c.dial) + " kHz  " + c.rigMode)) << c.rigMode;
+        EXPECT_EQ(h.window->text(Control::cboMode), c.chooser) << c.rigMode;
+    }
 }
 
 TEST_F(RigFollow, ARigThatStopsAnsweringIsSaidToBeGoneAndPickedUpAgain) {

@@ -114,6 +114,15 @@ TEST_F(RigWindow, ABandChosenByHandTunesTheRig) {
     EXPECT_EQ(window->text(Control::cboBand), "40");
 }
 
+TEST_F(RigWindow, AModeChosenByHandPutsTheRigInThatMode) {
+    ASSERT_TRUE(rigctl({"F", "14025000"}));
+    ASSERT_TRUE(rigctl({"M", "CW", "0"}));
+    QTRY_COMPARE_WITH_TIMEOUT(rigStatus(), std::string("Rig: 14,025.0 kHz  CW"), 1000);
+    pressKey(*window, Qt::Key_P, Qt::ControlModifier);  // Phone Mode
+    QTRY_COMPARE_WITH_TIMEOUT(rigStatus(), std::string("Rig: 14,025.0 kHz  USB"), 1000);
+    EXPECT_EQ(window->text(Control::cboMode), "PHN");
+}
+
 TEST_F(RigWindow, ARigctldThatDiesOrFreezesLeavesTheWindowWorkingAndIsPickedUpAgain) {
     QTRY_VERIFY_WITH_TIMEOUT(rigStatus().starts_with("Rig: 145,000.0 kHz"), 2000);
 

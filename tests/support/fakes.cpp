@@ -253,6 +253,12 @@ std::optional<RigReading> FakeRig::read(std::string& why) {
     return dial_->reading;
 }
 
+bool FakeRig::setMode(const std::string& mode) {
+    std::lock_guard lock(dial_->mutex);
+    if (dial_->answering) dial_->reading.mode = mode;
+    return dial_->answering;
+}
+
 bool FakeRig::tune(long long hertz) {
     std::lock_guard lock(dial_->mutex);
     dial_->tunedTo.push_back(hertz);

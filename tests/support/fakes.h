@@ -255,6 +255,7 @@ public:
     void close() override {}
     std::optional<RigReading> read(std::string& why) override;
     bool tune(long long hertz) override;
+    bool setMode(const std::string& mode) override;
 
 private:
     std::shared_ptr<FakeRigDial> dial_;

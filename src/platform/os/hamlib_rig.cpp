@@ -77,6 +77,12 @@ bool HamlibRig::tune(long long hertz) {
     return rig_ && rig_set_freq(rig_, RIG_VFO_CURR, static_cast<freq_t>(hertz)) == RIG_OK;
 }
 
+bool HamlibRig::setMode(const std::string& mode) {
+    const rmode_t m = rig_parse_mode(mode.c_str());
+    return rig_ && m != RIG_MODE_NONE &&
+           rig_set_mode(rig_, RIG_VFO_CURR, m, RIG_PASSBAND_NOCHANGE) == RIG_OK;
+}
+
 std::vector<RigModel> hamlibModels() {
     quietHamlib();
     static std::once_flag loaded;
