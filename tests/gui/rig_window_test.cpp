@@ -13,6 +13,8 @@
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTest>
+#include <QTimer>
+#include <QAction>
 
 #include "gui_support.h"
 #include "platform/qt/qt_application.h"
@@ -38,7 +40,7 @@ protected:
         folder.write("LogOnFile.txt", registrationLine());
         folder.write("NoGreeting.txt", "\"NO\"\r\n");
         app = std::make_unique<QtApplication>(folder.path());
-        app->overrideRig(RigSettings{.model = 2, .port = address, .pollMs = 100});
+        if (fromCommandLine()) app->overrideRig(RigSettings{.model = 2, .port = address, .pollMs = 100});
         app->start();
         window = app->mainWindow();
         ASSERT_TRUE(bringToFront(*window));
@@ -71,6 +73,7 @@ protected:
         p.start(QStringLiteral("rigctl"), args);
         return p.waitForFinished(5000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
     }
+    virtual bool fromCommandLine() const { return true; }
     std::string rigStatus() const {
         return window->findChild<QLabel*>(QStringLiteral("rigStatus"))->text().toStdString();
     }
@@ -148,6 +151,30 @@ TEST_F(RigWindow, ARigctldThatDiesOrFreezesLeavesTheWindowWorkingAndIsPickedUpAg
     ASSERT_TRUE(startRigctld());
     ASSERT_TRUE(rigctl({"F", "3550000"}));
     QTRY_COMPARE_WITH_TIMEOUT(window->text(Control::cboBand), std::string("80"), 5000);
+}
+
+class RigSettingsForm : public RigWindow {
+protected:
+    bool fromCommandLine() const override { return false; }
+};
+
+TEST_F(RigSettingsForm, ChosenFromHamlibsListByTypingSavedAndConnectedAtOnce) {
+    EXPECT_EQ(rigStatus(), "Rig: not connected");
+    // The operator narrows the list by typing, moves on to the port and presses Enter.
+    QTimer::singleShot(0, window, [&] {
+        QWidget* form = nullptr;
+        QTest::qWaitFor([&] { return (form = QApplication::activeModalWidget()) != nullptr; }, 3000);
+        ASSERT_NE(form, nullptr);
+        ASSERT_TRUE(bringToFront(*form));  // what a window manager does with a new dialog
+        QTest::keyClicks(form->focusWidget(), "net rigctl");
+        QTest::keyClick(form->focusWidget(), Qt::Key_Tab);
+        QTest::keyClick(form->focusWidget(), Qt::Key_Tab);
+        QTest::keyClicks(form->focusWidget(), QString::fromStdString(address));
+        QTest::keyClick(form->focusWidget(), Qt::Key_Return);
+    });
+    window->action(Menu::mnuRigSettings)->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(rigStatus().starts_with("Rig: 145,000.0 kHz"), 3000);
+    EXPECT_EQ(folder.read("KeybookRig.txt"), "2,\"" + address + "\",0,500,\"NO\"\r\n");
 }
 
 }  // namespace

@@ -78,6 +78,7 @@ RigSettingsDialog::RigSettingsDialog(const RigSettings& current,
     layout->addLayout(form);
     layout->addWidget(buttons);
     resize(520, 480);
+    search_->setFocus();  // the form opens ready to narrow the list
 }
 
 void RigSettingsDialog::filter(const QString& typed) {
