@@ -10,14 +10,30 @@
 #include "logbook/file_error.h"
 #include "platform/os/os_data_folder.h"
 #include "reports/export_files.h"
+#include "tools/log_review.h"
 
 namespace {
 
 int usage() {
     std::cerr << "usage: keybook-export --cabrillo DIR | --adif DIR [--digital-mode MODE]"
-                 " | --report DIR\n"
-                 "Writes the file into DIR, the Keybook data folder, and prints its name.\n";
+                 " | --report DIR | --review DIR\n"
+                 "Writes the file into DIR, the Keybook data folder, and prints its name.\n"
+                 "--review lists the contacts a log manager would question and exits 1 when\n"
+                 "there are any, 0 when there are none; it changes nothing.\n";
     return 2;
+}
+
+// 0: nothing to question, 1: contacts listed, 2: the log could not be read.
+int review(const keybook::DataFolder& folder) {
+    std::vector<keybook::ReviewFinding> found;
+    try {
+        found = keybook::reviewLog(keybook::readReviewInput(folder));
+    } catch (const keybook::KeybookError& e) {
+        std::cerr << "keybook-export: " << e.description() << " (error " << e.number() << ")\n";
+        return 2;
+    }
+    for (const keybook::ReviewFinding& f : found) std::cout << keybook::reviewLine(f) << "\n";
+    return found.empty() ? 0 : 1;
 }
 
 std::string utcTimestamp() {
@@ -41,6 +57,7 @@ int main(int argc, char** argv) {
 
     OsDataFolder folder(argv[2]);
     try {
+        if (kind == "--review") return review(folder);
         const ExportInput in = readExportInput(folder);
         ExportOutcome out;
         if (kind == "--cabrillo") out = writeCabrilloFile(folder, in);

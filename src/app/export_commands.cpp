@@ -8,6 +8,7 @@
 #include "app/registration.h"
 #include "logbook/utc_clock.h"
 #include "reports/export_files.h"
+#include "tools/log_review.h"
 
 namespace keybook {
 namespace {
@@ -82,6 +83,28 @@ void Keybook::mnuToFile_Click() {
         dialogs_.notice("Your RAROV Results for " + in.registration[reg::kYear] +
                         " has been printed to File " + out.fileName);
     });
+}
+
+// The contacts a log manager would question, listed where the searches list theirs; the log
+// is only read.
+void Keybook::mnuReviewLog_Click() {
+    std::vector<ReviewFinding> found;
+    try {
+        found = reviewLog(readReviewInput(files_));
+    } catch (const KeybookError& e) {
+        dialogs_.notice("The log could not be read for the review (" + e.description() + ").",
+                        Icon::Exclamation);
+        return;
+    }
+    if (found.empty()) {
+        dialogs_.notice("The review found no contact that a log manager would question.");
+        return;
+    }
+    std::string listed = "  " + std::to_string(found.size()) +
+                         (found.size() == 1 ? " question" : " questions") +
+                         " a log manager would ask; correct the log before To File:\r\n";
+    for (const ReviewFinding& f : found) listed += "  " + reviewLine(f) + "\r\n";
+    showListing(listed);
 }
 
 }  // namespace keybook

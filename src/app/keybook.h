@@ -148,6 +148,7 @@ public:
     void mnuToFile_Click();
     void mnuToCabrillo_Click();
     void mnuToAdif_Click();
+    void mnuReviewLog_Click();
 
     // History file and searches.
     void mnuHistFileAdd_Click();
@@ -190,6 +191,7 @@ private:
     void showCwMemories(bool shown);
     bool keyerMenuClicked(Menu);
     bool keyerKeyUp(int keyCode);
+    void showListing(std::string_view text);
     void startRig(const RigSettings&);
     void startRigAtLoad();
     RigSettings rigSettingsInUse() const;

@@ -36,15 +36,16 @@ std::string logSearchLine(const QsoRecord& r) {
            r.name + " " + r.band + r.mode + " " + r.date + " " + r.time + " " + r.comment + "\r\n";
 }
 
+}  // namespace
+
 // The listing shares its place with the recent log and the counter grid; the grid, shown
 // from the View menu, would lie on top of it.
-void showListing(Window& win) {
-    win.setVisible(Control::frmCounters, false);
-    win.setVisible(Control::txtRecentLog, true);
-    win.setVisible(Control::txtPrevCon, true);
+void Keybook::showListing(std::string_view text) {
+    win_.setText(Control::txtPrevCon, text);
+    win_.setVisible(Control::frmCounters, false);
+    win_.setVisible(Control::txtRecentLog, true);
+    win_.setVisible(Control::txtPrevCon, true);
 }
-
-}  // namespace
 
 void Keybook::mnuHistFileAdd_Click() {
     if (WritHist_ != 1) {
@@ -92,8 +93,7 @@ void Keybook::mnuSearchHistory_Click() {
     } catch (const KeybookError& e) {
         dialogs_.notice(failureMessage(kCheckFailureHead, e, kHistorySearchOperation));
     }
-    win_.setText(Control::txtPrevCon, listed.empty() ? "No History found" : listed);
-    showListing(win_);
+    showListing(listed.empty() ? "No History found" : listed);
 }
 
 void Keybook::mnuSearchLog_Click() {
@@ -108,8 +108,7 @@ void Keybook::mnuSearchLog_Click() {
     } catch (const KeybookError& e) {
         dialogs_.notice(failureMessage(kCheckFailureHead, e, kLogSearchOperation));
     }
-    win_.setText(Control::txtPrevCon, listed.empty() ? "   No previous contact with this station" : listed);
-    showListing(win_);
+    showListing(listed.empty() ? "   No previous contact with this station" : listed);
 }
 
 }  // namespace keybook

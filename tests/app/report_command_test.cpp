@@ -123,5 +123,47 @@ TEST_F(ReportCommand, PortableCallStaysInsideTheFolder) {
     EXPECT_TRUE(h.folder.exists("___W1ABC_P2026.txt"));
 }
 
+TEST_F(ReportCommand, CommandLineReviewListsWhatToQuestionAndSaysSoInItsExitStatus) {
+    const std::string folder = h.folder.path().string();
+    auto line = [](const char* call, const char* time, const char* comment) {
+        return QsoRecord::fromFields({call, "59", "59", "045", "ANN", "20", "PHN", "12/07/2026", time, comment})
+                   .toLine() + "\r\n";
+    };
+    h.folder.write("cvqsolog.txt", line("K1ABC", "14:00", "") + line("K1ABC", "14:05", "DUPE"));
+    EXPECT_EQ(runExport("--review " + folder), (std::pair<int, std::string>{0, ""}));
+
+    const std::string log = line("K1ABC", "14:00", "") + line("K1ABC", "14:05", "");
+    h.folder.write("cvqsolog.txt", log);
+    EXPECT_EQ(runExport("--review " + folder),
+              (std::pair<int, std::string>{
+                  1, "12/07/2026 14:05  K1ABC     worked on 20 PHN before (12/07/2026 14:00) and not marked DUPE\n"}));
+    EXPECT_EQ(h.folder.read("cvqsolog.txt"), log);
+
+    std::filesystem::remove(h.folder.path() / "cvqsolog.txt");
+    EXPECT_EQ(runExport("--review " + folder).first, 2);
+}
+
+TEST_F(ReportCommand, ReviewLogListsTheQuestionsInPlaceOfTheCounterGridOrSaysThereAreNone) {
+    auto line = [](const char* call) {
+        return QsoRecord::fromFields({call, "59", "59", "045", "ANN", "20", "PHN", "12/07/2026", "23:59", ""})
+                   .toLine() + "\r\n";
+    };
+    h.folder.write("cvqsolog.txt", line("K1ABC"));
+    h.keybook->menuClicked(Menu::mnuReviewLog);
+    EXPECT_EQ(h.dialogs.texts(),
+              std::vector<std::string>{"The review found no contact that a log manager would question."});
+
+    const std::string log = line("K1ABC") + line("W12");
+    h.folder.write("cvqsolog.txt", log);
+    h.keybook->menuClicked(Menu::mnuCounters);
+    h.keybook->menuClicked(Menu::mnuReviewLog);
+    EXPECT_EQ(h.window->text(Control::txtPrevCon),
+              "  1 question a log manager would ask; correct the log before To File:\r\n"
+              "  12/07/2026 23:59  W12       the call is not a plausible call sign\r\n");
+    EXPECT_TRUE(h.window->isVisible(Control::txtPrevCon));
+    EXPECT_FALSE(h.window->isVisible(Control::frmCounters));
+    EXPECT_EQ(h.folder.read("cvqsolog.txt"), log);
+}
+
 }  // namespace
 }  // namespace keybook::test

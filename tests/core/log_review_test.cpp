@@ -1,0 +1,93 @@
+// The review of a log before submission, on a small fixture holding one contact a log
+// manager would question for each reason, and the clean contacts around them.
+
+#include <gtest/gtest.h>
+
+#include "support/harness.h"
+#include "tools/log_review.h"
+
+namespace keybook {
+namespace {
+
+QsoRecord qso(const char* call, const char* chapter, const char* name, const char* band,
+              const char* mode, const char* date, const char* time, const char* comment = "") {
+    return QsoRecord::fromFields({call, "59", "59", chapter, name, band, mode, date, time, comment});
+}
+
+ReviewInput fixture(std::vector<QsoRecord> log) {
+    ReviewInput in;
+    in.log = std::move(log);
+    in.historyText = "\"K2HIS\",\"007\",\"HAL\"\r\n\"K3BLK\",\" \",\"\"\r\n";
+    in.chapterTable = parseChapterTable(test::supplyChapterTable());
+    in.contestYear = 2026;
+    return in;
+}
+
+struct Case {
+    const char* name;
+    std::vector<QsoRecord> log;
+    std::vector<std::string> lines;  // what the review lists, in order
+};
+
+class Review : public testing::TestWithParam<Case> {};
+
+TEST_P(Review, ListsWhatALogManagerWouldQuestion) {
+    std::vector<std::string> lines;
+    for (const ReviewFinding& f : reviewLog(fixture(GetParam().log))) lines.push_back(reviewLine(f));
+    EXPECT_EQ(lines, GetParam().lines);
+}
+
+const Case kCases[] = {
+    {"Clean",
+     {qso("K1ABC", "042", "ANN", "20", "PHN", "12/06/2026", "14:00"),
+      qso("K1ABC", "042", "ANN", "40", "PHN", "12/06/2026", "14:10"),  // another band
+      qso("K1ABC", "042", "ANN", "20", "PHN", "12/06/2026", "14:20", "DUPE"),
+      qso("K2HIS", "007", "HAL", "20", "CW", "12/06/2026", "14:30"),
+      qso("K3BLK", "011", "BO", "20", "CW", "12/06/2026", "14:40")},  // history knows no more
+     {}},
+    {"DupeWithoutMark",
+     {qso("K1ABC", "042", "ANN", "20", "PHN", "12/06/2026", "14:00"),
+      qso("K1ABC", "042", "ANN", "20", "PHN", "12/06/2026", "15:00")},
+     {"12/06/2026 15:00  K1ABC     worked on 20 PHN before (12/06/2026 14:00) and not marked DUPE"}},
+    {"DiffersFromTheHistoryFile",
+     {qso("K2HIS", "008", "HALL", "20", "CW", "12/06/2026", "14:00")},
+     {"12/06/2026 14:00  K2HIS     chapter 008 here, 007 in the history file",
+      "12/06/2026 14:00  K2HIS     name HALL here, HAL in the history file"}},
+    {"DiffersFromAnEarlierContact",
+     {qso("K1ABC", "042", "ANN", "20", "PHN", "12/06/2026", "14:00"),
+      qso("K1ABC", "043", "ANN", "40", "CW", "12/06/2026", "14:30")},
+     {"12/06/2026 14:30  K1ABC     chapter 043 here, 042 on 12/06/2026 14:00"}},
+    {"ChapterNotInTheTable",
+     {qso("K1ABC", "777", "ANN", "20", "PHN", "12/06/2026", "14:00")},
+     {"12/06/2026 14:00  K1ABC     chapter 777 is not in the chapter table"}},
+    {"ImplausibleCall",
+     {qso("W12", "042", "ANN", "20", "PHN", "12/06/2026", "14:00")},
+     {"12/06/2026 14:00  W12       the call is not a plausible call sign"}},
+    {"TimeRunsBackwards",
+     {qso("K1ABC", "042", "ANN", "20", "PHN", "12/06/2026", "14:00"),
+      qso("W2XYZ", "042", "BOB", "20", "PHN", "12/06/2026", "13:59")},
+     {"12/06/2026 13:59  W2XYZ     logged before the contact above it (12/06/2026 14:00)"}},
+    {"OutsideTheContestYear",
+     {qso("K1ABC", "042", "ANN", "20", "PHN", "12/06/2025", "14:00"),
+      qso("W2XYZ", "042", "BOB", "20", "PHN", "01/02/2027", "14:00")},
+     {"12/06/2025 14:00  K1ABC     dated 2025, the contest year is 2026",
+      "01/02/2027 14:00  W2XYZ     dated 2027, the contest year is 2026"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Logs, Review, testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ReviewFolder, ReadsTheFolderAndChangesNothing) {
+    test::Harness h;
+    h.seedRegistered();
+    const std::string log = qso("K1ABC", "777", "ANN", "20", "PHN", "12/06/2026", "14:00").toLine() + "\r\n";
+    h.folder.write("cvqsolog.txt", log);
+    const ReviewInput in = readReviewInput(h.disk);
+    EXPECT_EQ(in.contestYear, 2026);
+    ASSERT_EQ(reviewLog(in).size(), 1u);
+    EXPECT_EQ(reviewLog(in)[0].record, 1u);
+    EXPECT_EQ(h.folder.read("cvqsolog.txt"), log);
+}
+
+}  // namespace
+}  // namespace keybook
