@@ -1,10 +1,30 @@
-// Keybook: the data folder is the folder the program runs in.
+// Keybook: chooses the data folder, then runs the window on it.
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QStandardPaths>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 
 #include "app/command_line.h"
+#include "app/data_folder_choice.h"
 #include "platform/qt/qt_application.h"
+
+namespace {
+
+std::filesystem::path fromQt(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+// Installed beside the program as ../share/keybook, in a build tree too (CMake copies it), so a
+// package unpacked anywhere finds its own copy.
+std::filesystem::path shippedChapterTable() {
+    return fromQt(QDir::cleanPath(QCoreApplication::applicationDirPath() +
+                                  QStringLiteral("/../share/keybook/CVChapters.txt")));
+}
+
+}  // namespace
 
 int main(int argc, char* argv[]) {
     const keybook::CommandLine options =
@@ -24,7 +44,28 @@ int main(int argc, char* argv[]) {
     QApplication qapp(argc, argv);
     keybook::qt::nameApplication();
     QApplication::setStyle(QStringLiteral("Fusion"));
-    keybook::qt::QtApplication app;
+
+    // The lower-case name of the package, not the application's display name "Keybook".
+    const std::filesystem::path userFolder =
+        fromQt(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)) / "keybook";
+    const keybook::DataFolderChoice choice = keybook::chooseDataFolder(
+        options.folder, std::getenv("KEYBOOK_FOLDER"), std::filesystem::current_path(), userFolder);
+    std::error_code ec;
+    if (!choice.userFolder && !std::filesystem::is_directory(choice.folder, ec)) {
+        std::fprintf(stderr, "keybook: %s is not a folder\n", choice.folder.c_str());
+        return 2;
+    }
+    if (choice.userFolder) {
+        if (const std::string failure = keybook::seedDataFolder(choice.folder, shippedChapterTable());
+            !failure.empty()) {
+            std::fprintf(stderr, "keybook: %s\n", failure.c_str());
+            QMessageBox::critical(nullptr, QStringLiteral("Keybook"), QString::fromStdString(failure));
+            if (!std::filesystem::is_directory(choice.folder, ec)) return 1;
+        }
+    }
+
+    keybook::qt::QtApplication app(choice.folder);
+    app.setShippedChapterTable(shippedChapterTable());
     if (options.rig) app.overrideRig(*options.rig);
     app.start();
     if (app.ended()) return 0;

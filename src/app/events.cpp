@@ -119,6 +119,7 @@ void Keybook::menuClicked(Menu m) {
         case Menu::mnuCWMode: setMode(1); break;
         case Menu::mnuDigitalMode: setMode(2); break;
         case Menu::mnuRigSettings: mnuRigSettings_Click(); break;
+        case Menu::mnuOpenDataFolder: app_.openDataFolder(); break;
         default: keyerMenuClicked(m); break;
     }
 }
