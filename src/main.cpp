@@ -17,11 +17,13 @@ namespace {
 
 std::filesystem::path fromQt(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
-// Installed beside the program as ../share/keybook, in a build tree too (CMake copies it), so a
-// package unpacked anywhere finds its own copy.
+// Installed as ../share/keybook beside the program's folder, so a package unpacked anywhere
+// finds its own copy; in a build tree CMake puts it in share/keybook beside the program.
 std::filesystem::path shippedChapterTable() {
-    return fromQt(QDir::cleanPath(QCoreApplication::applicationDirPath() +
-                                  QStringLiteral("/../share/keybook/CVChapters.txt")));
+    const QString here = QCoreApplication::applicationDirPath();
+    const QString installed = QDir::cleanPath(here + QStringLiteral("/../share/keybook/CVChapters.txt"));
+    const QString built = here + QStringLiteral("/share/keybook/CVChapters.txt");
+    return fromQt(QFile::exists(installed) || !QFile::exists(built) ? installed : built);
 }
 
 }  // namespace
