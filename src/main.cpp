@@ -66,7 +66,8 @@ int main(int argc, char* argv[]) {
         }
     }
 
-    keybook::qt::QtApplication app(choice.folder);
+    // The status bar names the folder in full, whatever folder a later dialog starts in.
+    keybook::qt::QtApplication app(std::filesystem::absolute(choice.folder, ec));
     app.setShippedChapterTable(shippedChapterTable());
     if (options.rig) app.overrideRig(*options.rig);
     app.start();
