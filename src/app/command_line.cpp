@@ -43,8 +43,12 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
         } else if (option == "--rig-file") {
             rig.port = value;
             anyRig = true;
-        } else {
+        } else if (option.starts_with("-")) {
             out.error = "unknown option " + option;
+        } else if (out.folder) {
+            out.error = "one data folder only, not both " + *out.folder + " and " + option;
+        } else {
+            out.folder = option;
         }
     }
     if (out.error.empty() && anyRig) {
@@ -55,8 +59,13 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
 }
 
 std::string commandLineHelp() {
-    return "Usage: keybook [OPTION]...\n"
-           "Contest logger. Runs in the current folder, which holds the log and its files.\n"
+    return "Usage: keybook [OPTION]... [DIR]\n"
+           "Contest logger for the Cable Veteran QSO Party.\n"
+           "\n"
+           "The log and its files are kept in DIR; without it in $KEYBOOK_FOLDER; without that\n"
+           "in the current folder when it already holds a log (cvqsolog.txt) or a registration\n"
+           "(LogOnFile.txt); otherwise in ~/.local/share/keybook, which is created and given\n"
+           "the shipped chapter table on the first start. File > Open Data Folder switches.\n"
            "\n"
            "  --rig-model N         Hamlib rig model (rigctl -l lists them; 2 is a rigctld)\n"
            "  --rig-file PATH       the rig's port (/dev/ttyUSB0) or a rigctld's HOST:PORT\n"

@@ -1,6 +1,6 @@
 #pragma once
-// What keybook's command line asks for: help, the version, and rig settings for this run
-// under rigctl's own option names.
+// What keybook's command line asks for: help, the version, the data folder, and rig settings
+// for this run under rigctl's own option names.
 
 #include <optional>
 #include <string>
@@ -15,6 +15,7 @@ struct CommandLine {
     bool version = false;
     // Model, port and speed from the command line; a poll interval of 0 keeps the stored one.
     std::optional<RigSettings> rig;
+    std::optional<std::string> folder;  // the DIR argument
     std::string error;  // what was wrong with the arguments; empty when they were good
 };
 

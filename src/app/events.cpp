@@ -120,6 +120,7 @@ void Keybook::menuClicked(Menu m) {
         case Menu::mnuCWMode: chooseMode(1); break;
         case Menu::mnuDigitalMode: chooseMode(2); break;
         case Menu::mnuRigSettings: mnuRigSettings_Click(); break;
+        case Menu::mnuOpenDataFolder: app_.openDataFolder(); break;
         default: keyerMenuClicked(m); break;
     }
 }

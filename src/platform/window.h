@@ -114,6 +114,9 @@ public:
     // Throws the main window and its state away and loads a new one once the current
     // handler has returned, as a fresh start would.
     virtual void reloadMainWindow() = 0;
+    // Lets the operator choose another data folder and, once the current handler has
+    // returned, reloads the main window on it; a folder another Keybook holds is refused.
+    virtual void openDataFolder() = 0;
 };
 
 }  // namespace keybook

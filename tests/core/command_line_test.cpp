@@ -31,14 +31,36 @@ TEST(CommandLine, BadArgumentsAreNamed) {
         {{"--rig-file", "/dev/ttyUSB0"}, "--rig-file and --rig-speed need --rig-model"},
         {{"--rig-model", "1", "--rig-speed", "-9600"}, "--rig-speed takes a whole number, not \"-9600\""},
         {{"--frobnicate"}, "unknown option --frobnicate"},
+        {{"2025", "2026"}, "one data folder only, not both 2025 and 2026"},
+        {{"-x", "2026"}, "unknown option -x"},
     };
     for (const Case& c : cases) EXPECT_EQ(parseCommandLine(c.args).error, c.error);
+}
+
+TEST(CommandLine, TheDataFolderStandsAmongTheOptions) {
+    struct Case {
+        std::vector<std::string> args;
+        std::optional<std::string> folder;
+    };
+    const Case cases[] = {
+        {{}, std::nullopt},
+        {{"/home/op/cv2025"}, "/home/op/cv2025"},
+        {{"--rig-model", "2", "last year"}, "last year"},
+        {{"contest", "--rig-model=2"}, "contest"},
+        {{"--rig-file", "/dev/ttyUSB0", "--rig-model", "1"}, std::nullopt},  // a value, not a folder
+    };
+    for (const Case& c : cases) {
+        const CommandLine line = parseCommandLine(c.args);
+        EXPECT_EQ(line.error, "");
+        EXPECT_EQ(line.folder, c.folder);
+    }
 }
 
 TEST(CommandLine, HelpListsTheRigOptions) {
     EXPECT_TRUE(parseCommandLine({"--help"}).help);
     EXPECT_TRUE(parseCommandLine({"--version"}).version);
-    for (const char* option : {"--rig-model", "--rig-file", "--rig-speed", "--version"})
+    for (const char* option : {"[DIR]", "KEYBOOK_FOLDER", "~/.local/share/keybook", "--rig-model",
+                               "--rig-file", "--rig-speed", "--version", "--help"})
         EXPECT_NE(commandLineHelp().find(option), std::string::npos) << option;
 }
 

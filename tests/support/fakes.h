@@ -176,8 +176,10 @@ class FakeApplication : public Application {
 public:
     void endProgram() override { ++endRequests; }
     void reloadMainWindow() override { ++reloadRequests; }
+    void openDataFolder() override { ++folderRequests; }
     int endRequests = 0;
     int reloadRequests = 0;
+    int folderRequests = 0;
 };
 
 // A clock whose sleep returns at once, moving its own time to the deadline: the keying

@@ -3,6 +3,7 @@
 #include <hamlib/rig.h>
 
 #include <algorithm>
+#include <clocale>
 #include <mutex>
 
 namespace keybook {
@@ -23,7 +24,13 @@ bool setConf(RIG* rig, const char* name, const std::string& value) {
 
 }  // namespace
 
-HamlibRig::HamlibRig() { quietHamlib(); }
+HamlibRig::HamlibRig() {
+    quietHamlib();
+    // Hamlib switches LC_NUMERIC to "C" around its calls and back through a pointer that the
+    // switch itself frees, unless "C" is in force already. Made here, on the window's thread
+    // before any rig thread runs; the program formats no numbers through the C locale.
+    std::setlocale(LC_NUMERIC, "C");
+}
 
 HamlibRig::~HamlibRig() { close(); }
 

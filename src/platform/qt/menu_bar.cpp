@@ -30,7 +30,8 @@ constexpr auto kCtrl = Qt::ControlModifier;
 
 const MenuSpec kMenus[] = {
     {"mnuFile", "&File",
-     {{Menu::mnuDeleteLog, "&DeleteLog"},
+     {{Menu::mnuOpenDataFolder, "&Open Data Folder…"},
+      {Menu::mnuDeleteLog, "&DeleteLog"},
       {Menu::ConvertN1MM, "ConvN1MM", {}, kDisabled},
       {Menu::mnuClear, "&Clear"}}},
     {"mnuView", "&View", {{Menu::mnuLog, "&Log"}, {Menu::mnuCounters, "Cou&nters"}}},

@@ -1,10 +1,15 @@
 #include "platform/qt/qt_application.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QTimer>
+#include <system_error>
 
+#include "app/data_folder_choice.h"
 #include "app/keybook.h"
+#include "logbook/data_files.h"
 #include "platform/os/hamlib_rig.h"
 #include "app/start_message.h"
 #include "platform/qt/qt_dialogs.h"
@@ -24,12 +29,15 @@ QtApplication::QtApplication(std::filesystem::path dataFolder, std::unique_ptr<D
     loginForm_.attach(&registration_);
 }
 
-QtApplication::~QtApplication() { delete window_.data(); }
+QtApplication::~QtApplication() {
+    for (const QPointer<QtMainWindow>& old : retired_) delete old.data();
+    delete window_.data();
+}
 
 QtMainWindow* QtApplication::mainWindow() const { return window_.data(); }
 
 void QtApplication::start() {
-    lock_.emplace(files_.folder());
+    lock_ = std::make_unique<FolderLock>(files_.folder());
     if (lock_->state() == FolderLock::State::HeldByOther) {
         dialogs_->notice(folderInUseText(lock_->holder()), Icon::Critical);
         endProgram();
@@ -47,6 +55,7 @@ void QtApplication::loadMainWindow() {
                  [] { return std::unique_ptr<Rig>(std::make_unique<HamlibRig>()); }, rigOverride_});
     Keybook& keybook = handlers->keybook();
     window->attach(std::move(handlers));
+    window->setDataFolder(QFile::decodeName(files_.folder().c_str()));
     keybook.Form_Load();
 }
 
@@ -76,9 +85,56 @@ void QtApplication::reloadMainWindow() {
             // Later, not now: a handler of the old window may still be on the stack below a
             // message box's event loop.
             window_->deleteLater();
+            std::erase_if(retired_, [](const QPointer<QtMainWindow>& w) { return w.isNull(); });
+            retired_.push_back(window_);
+        }
+        if (nextLock_) {
+            files_ = OsDataFolder(nextFolder_);
+            lock_ = std::move(nextLock_);
         }
         loadMainWindow();
     });
+}
+
+void QtApplication::openDataFolder() {
+    namespace fs = std::filesystem;
+    const fs::path current = files_.folder();
+    fs::path chosen;
+    if (chooseFolder_) {
+        chosen = chooseFolder_(current);
+    } else {
+        const QString picked = QFileDialog::getExistingDirectory(
+            window_, QStringLiteral("Open Data Folder"), QFile::decodeName(current.c_str()));
+        if (!picked.isEmpty()) chosen = fs::path(QFile::encodeName(picked).toStdString());
+    }
+    if (chosen.empty()) return;
+    std::error_code ec;
+    if (fs::equivalent(chosen, current, ec)) return;
+    if (!fs::is_directory(chosen, ec)) {
+        dialogs_->notice(chosen.string() + " is not a folder.", Icon::Exclamation);
+        return;
+    }
+    auto lock = std::make_unique<FolderLock>(chosen);
+    if (lock->state() == FolderLock::State::HeldByOther) {
+        dialogs_->notice(folderInUseText(lock->holder()), Icon::Critical);
+        return;
+    }
+    // Start-up ends the program in a folder without a chapter table, so a folder without one
+    // is either given the shipped table, with the operator's consent, or not opened.
+    if (!OsDataFolder(chosen).exists(files::kChapterTable)) {
+        if (shippedTable_.empty() ||
+            !dialogs_->askYesNo(chosen.string() + " holds no chapter table (CVChapters.txt).\r\n"
+                                "Start a new log there with the chapter table Keybook came with?",
+                                Icon::Question, "Keybook"))
+            return;
+        if (const std::string failure = seedDataFolder(chosen, shippedTable_); !failure.empty()) {
+            dialogs_->notice(failure, Icon::Critical);
+            return;
+        }
+    }
+    nextLock_ = std::move(lock);
+    nextFolder_ = chosen;
+    reloadMainWindow();
 }
 
 }  // namespace keybook::qt

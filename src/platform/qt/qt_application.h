@@ -7,8 +7,10 @@
 #include <QObject>
 #include <QPointer>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "app/registration.h"
 #include "keyer/keying_clock.h"
@@ -35,6 +37,13 @@ public:
                            std::unique_ptr<Dialogs> dialogs = {});
     // Rig settings from the command line, in place of the stored ones for this run.
     void overrideRig(const RigSettings& settings) { rigOverride_ = settings; }
+    // The chapter table a chosen folder without one is given (the installed copy).
+    void setShippedChapterTable(std::filesystem::path table) { shippedTable_ = std::move(table); }
+    // Asks which folder File, Open Data Folder opens; empty for Cancel. A file dialog by
+    // default; tests answer in its place.
+    using FolderChooser = std::function<std::filesystem::path(const std::filesystem::path& current)>;
+    void setFolderChooser(FolderChooser chooser) { chooseFolder_ = std::move(chooser); }
+    const std::filesystem::path& dataFolder() const { return files_.folder(); }
     ~QtApplication() override;
 
     // Takes the data folder, then builds the main window and runs its start-up; when
@@ -48,6 +57,7 @@ public:
     // Application
     void endProgram() override;
     void reloadMainWindow() override;
+    void openDataFolder() override;
 
 private:
     void loadMainWindow();
@@ -55,12 +65,21 @@ private:
     QtLoginForm loginForm_;
     std::unique_ptr<Dialogs> dialogs_;
     OsDataFolder files_;
-    std::optional<FolderLock> lock_;
+    std::unique_ptr<FolderLock> lock_;
+    // Taken when a folder is chosen, used from the reload on: the old window may still be
+    // in its handler, writing to the old folder, until then.
+    std::unique_ptr<FolderLock> nextLock_;
+    std::filesystem::path nextFolder_;
+    std::filesystem::path shippedTable_;
+    FolderChooser chooseFolder_;
     SystemClock clock_;
     PosixSerialLine serial_;
     SteadyKeyingClock keyingClock_;
     Registration registration_;
     QPointer<QtMainWindow> window_;
+    // Windows thrown away by a reload and not yet deleted: their Keybooks use this object's
+    // members, so they must not outlive it.
+    std::vector<QPointer<QtMainWindow>> retired_;
     bool ended_ = false;
     bool reloadPending_ = false;
     std::optional<RigSettings> rigOverride_;

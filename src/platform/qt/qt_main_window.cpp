@@ -76,6 +76,10 @@ QtMainWindow::QtMainWindow()
     rigStatus_->setObjectName(QStringLiteral("rigStatus"));
     rigStatus_->setAccessibleName(QStringLiteral("Rig"));
     statusBar()->addPermanentWidget(rigStatus_);
+    folderStatus_ = new QLabel(this);
+    folderStatus_->setObjectName(QStringLiteral("dataFolder"));
+    folderStatus_->setAccessibleName(QStringLiteral("Data folder"));
+    statusBar()->addPermanentWidget(folderStatus_);
     installEventFilter(this);
     for (QWidget* w : w_.controls) w->installEventFilter(this);
     for (Control c : kAllControls)
@@ -374,5 +378,10 @@ void QtMainWindow::runOnWindowThread(std::function<void()> f) {
 }
 
 void QtMainWindow::setRigStatus(std::string_view text) { rigStatus_->setText(fromCp1252(text)); }
+
+void QtMainWindow::setDataFolder(const QString& path) {
+    folderStatus_->setText(QStringLiteral("Folder: ") + path);
+    folderStatus_->setToolTip(path);
+}
 
 }  // namespace keybook::qt

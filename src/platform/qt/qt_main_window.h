@@ -73,6 +73,9 @@ public:
     void postKey(int keyCode) override;
     void runOnWindowThread(std::function<void()> f) override;
     void setRigStatus(std::string_view text) override;
+    // The data folder in use, shown at all times: after a switch the operator sees which
+    // year's log the entries go to.
+    void setDataFolder(const QString& path);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -92,6 +95,7 @@ private:
     MenuActions actions_{};
     std::array<QTimer*, 3> timers_{};
     QLabel* rigStatus_ = nullptr;
+    QLabel* folderStatus_ = nullptr;
     std::map<Control, Rgb> textColors_;
     std::unique_ptr<WindowHandlers> handlers_;
     bool forwarding_ = true;
