@@ -4,9 +4,11 @@
 #include <cstdio>
 
 #include "app/command_line.h"
+#include "platform/os/keying_guard.h"
 #include "platform/qt/qt_application.h"
 
 int main(int argc, char* argv[]) {
+    keybook::guardKeyingLine();
     const keybook::CommandLine options =
         keybook::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     if (!options.error.empty()) {

@@ -134,6 +134,7 @@ void Keybook::timerTick(TimerId t) {
 void Keybook::mnuExit_Click() {
     if (!dialogs_.askYesNo("Are you sure you want to Exit Keybook?", Icon::Question, "Keybook"))
         return;
+    keyingPort_ = 0;
     keyer_.closePort();
     app_.endProgram();
 }

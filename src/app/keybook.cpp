@@ -33,6 +33,7 @@ Keybook::Keybook(Platform p)
     : win_(p.window), dialogs_(p.dialogs), files_(p.files), clock_(p.clock), app_(p.app),
       registration_(p.registration), keyer_(p.serial, p.keyingClock),
       rigOverride_(std::move(p.rigOverride)) {
+    keyer_.onLineFailure([this] { win_.runOnWindowThread([this] { keyingLineFailed(); }); });
     if (p.makeRig)
         rig_ = std::make_unique<RigControl>(p.makeRig(), [this] {
             win_.runOnWindowThread([this] { rigChanged(); });

@@ -104,6 +104,8 @@ public:
     void enterCwMessage(int memory);  // CW/IN: F1-..F8-, F10- (memory 0..8)
     void BufferRecord();
     void sendFrom(Control box);       // SndCW items and the function keys
+    // The keying thread found the port failing and closed it.
+    void keyingLineFailed();
     const KeyerSpeed& keyerSpeed() const { return keyerSpeed_; }
     int16_t stopsend() const { return keyer_.stopsend(); }
     Keyer& keyer() { return keyer_; }
@@ -204,6 +206,7 @@ private:
     Registration& registration_;
     Keyer keyer_;
     KeyerSpeed keyerSpeed_;
+    int keyingPort_ = 0;  // the port the keyer holds open, 0 for none
 
     Counters counters_;
     std::string CountFlag_ = "Yes";

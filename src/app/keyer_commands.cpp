@@ -44,6 +44,14 @@ constexpr FixedSpeed kFixedSpeeds[] = {
     {Menu::mnu10wpm, 10}, {Menu::mnu13wpm, 13}, {Menu::mnu15wpm, 15}, {Menu::mnu18wpm, 18},
     {Menu::mnu20wpm, 20}, {Menu::mnu22wpm, 22}, {Menu::mnu25wpm, 25}};
 
+constexpr std::string_view kNoPortOpenNow =
+    "The keying port was closed and no port is open: choose SetPort to send CW.";
+
+std::string_view portFailure(int port) {
+    return port == 1 ? "No Serial Port found or this port bad"
+                     : "No Serial Port2 found or this port bad";
+}
+
 }  // namespace
 
 void Keybook::showCwMemories(bool shown) {
@@ -54,19 +62,42 @@ void Keybook::showCwMemories(bool shown) {
     for (Control c : kCwMemoryLabels) win_.setVisible(c, shown);
 }
 
+// A failed open leaves a port that was open keying as before. Only when the failed port was
+// the open one (closed to be reopened) is no port left, and the window then says so.
 void Keybook::SetPort(int port) {
     if (!keyer_.openPort(port)) {
-        dialogs_.notice(port == 1 ? "No Serial Port found or this port bad"
-                                  : "No Serial Port2 found or this port bad");
+        const bool lostOpenPort = keyingPort_ != 0 && !keyer_.portOpen();
+        if (!lostOpenPort) {
+            dialogs_.notice(portFailure(port));
+            return;
+        }
+        keyingPort_ = 0;
+        dialogs_.notice(std::string(portFailure(port)) + "\n\n" + std::string(kNoPortOpenNow));
+        win_.setListIndex(Control::cboMode, kModePhone);
+        showCwMemories(false);
         return;
     }
+    keyingPort_ = port;
     win_.setListIndex(Control::cboMode, kModeCw);
     showCwMemories(true);
+}
+
+// The keying thread has already dropped the message and closed the port, the only safe
+// state for a line whose DTR level is unknown; the window follows it to phone operation.
+void Keybook::keyingLineFailed() {
+    if (keyingPort_ == 0 || keyer_.portOpen()) return;
+    const int port = keyingPort_;
+    keyingPort_ = 0;
+    win_.setListIndex(Control::cboMode, kModePhone);
+    showCwMemories(false);
+    dialogs_.notice(std::string(portFailure(port)) + "\n\n" + std::string(kNoPortOpenNow),
+                    Icon::Critical);
 }
 
 // Closing when no port is open counts as a failure of the serial layer, so the operator
 // learns that there was nothing to disable.
 void Keybook::mnudisablePort_Click() {
+    keyingPort_ = 0;
     if (!keyer_.closePort()) {
         dialogs_.notice("NO PORT OPEN");
         return;
@@ -87,14 +118,15 @@ void Keybook::enterCwMessage(int memory) {
     const std::string name(kMemoryMenus[memory].name);
     std::optional<std::string> typed =
         dialogs_.input("Type info for " + name + " Buffer:", name + " CW Buffer");
+    // The file has no escape for a double quote: it would split the message when read back.
+    if (typed && breaksQuotedField(*typed)) {
+        std::erase(*typed, '"');
+        win_.beep();
+    }
+    // Checked after the quotes are gone, so quotes alone cannot empty a memory either.
     if (!typed || typed->empty()) {
         dialogs_.notice("You did not type anything or pressed cancel.");
         return;
-    }
-    // The file has no escape for a double quote: it would split the message when read back.
-    if (breaksQuotedField(*typed)) {
-        std::erase(*typed, '"');
-        win_.beep();
     }
     win_.setText(kCwMemoryBoxes[memory], *typed);
     if (dialogs_.askYesNo("Do you wish to save this message?", Icon::Question, "Save CW Message"))

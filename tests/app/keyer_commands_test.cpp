@@ -70,6 +70,57 @@ TEST_F(Keying, APortThatCannotBeOpenedChangesNothing) {
     }
 }
 
+TEST_F(Keying, SetPortTwoOnAMissingPortLeavesPortOneKeying) {
+    h.serial.existingPorts = {1};
+    h.keybook->menuClicked(Menu::cmmPort1);
+    h.keybook->menuClicked(Menu::cmmPort2);
+    EXPECT_EQ(h.dialogs.texts(), std::vector<std::string>{"No Serial Port2 found or this port bad"});
+    EXPECT_EQ(h.serial.openPort(), 1);
+    EXPECT_EQ(h.window->text(Control::cboMode), "CW");
+    expectMessageArea(true);
+    h.window->setText(Control::txtF1, "E");
+    h.keybook->Form_KeyUp(key::kF1, 0);
+    EXPECT_EQ(keyed(), plannedElements("E"));
+}
+
+// Reopening the open port closes it first; when it will not open again the window says that
+// no port is open and leaves phone operation, as Disable Port does.
+TEST_F(Keying, ReopeningThePortThatFailsSaysNoPortIsOpen) {
+    h.keybook->menuClicked(Menu::cmmPort1);
+    h.serial.existingPorts = {};
+    h.keybook->menuClicked(Menu::cmmPort1);
+    ASSERT_EQ(h.dialogs.texts().size(), 1u);
+    EXPECT_EQ(h.dialogs.texts()[0],
+              "No Serial Port found or this port bad\n\nThe keying port was closed and no port "
+              "is open: choose SetPort to send CW.");
+    EXPECT_EQ(h.serial.openPort(), 0);
+    EXPECT_EQ(h.window->text(Control::cboMode), "PHN");
+    expectMessageArea(false);
+}
+
+TEST_F(Keying, ADtrSwitchThatFailsEndsTheSendAndSaysSo) {
+    h.keybook->menuClicked(Menu::cmmPort2);
+    h.window->setText(Control::txtF1, "CQ CQ");
+    int switches = 0;
+    h.serial.onDtr = [&](const FakeSerialLine::Level&) {
+        if (++switches == 2) h.serial.switchesFail = true;
+    };
+    h.keybook->Form_KeyUp(key::kF1, 0);
+    EXPECT_TRUE(h.keybook->keyer().waitUntilIdle(10s));
+    EXPECT_EQ(h.serial.levels().size(), 2u);
+    EXPECT_FALSE(h.serial.dtr());
+    EXPECT_EQ(h.serial.openPort(), 0);
+    EXPECT_EQ(h.window->runPosted(), 1);
+    ASSERT_EQ(h.dialogs.shown().size(), 1u);
+    EXPECT_EQ(h.dialogs.shown()[0].text,
+              "No Serial Port2 found or this port bad\n\nThe keying port was closed and no port "
+              "is open: choose SetPort to send CW.");
+    EXPECT_EQ(h.dialogs.shown()[0].icon, Icon::Critical);
+    EXPECT_EQ(h.window->text(Control::cboMode), "PHN");
+    expectMessageArea(false);
+    EXPECT_EQ(h.window->text(Control::txtF1), "CQ CQ");
+}
+
 TEST_F(Keying, DisablePortWithNoPortOpenSaysSo) {
     h.window->setListIndex(Control::cboMode, 1);
     h.keybook->menuClicked(Menu::mnudisablePort);
@@ -181,6 +232,20 @@ TEST_F(Keying, EscapeDuringAMessageLeavesTheBoxAsItWas) {
     EXPECT_EQ(h.window->text(Control::txtF1), "CQ CQ");
 }
 
+// The call, then the report, as an operator answers a station: F2 pressed while F9 is
+// still keying waits for the call instead of cutting into it.
+TEST_F(Keying, F9ThenF2KeyTheCallAndThenTheReport) {
+    h.keybook->menuClicked(Menu::cmmPort1);
+    h.window->setText(Control::txtCallsign, "K4ABC");
+    h.window->setText(Control::txtF2, "599");
+    h.serial.onDtr = [&, pressed = false](const FakeSerialLine::Level&) mutable {
+        if (!pressed) h.keybook->Form_KeyUp(key::kF1 + 1, 0);  // inside the K
+        pressed = true;
+    };
+    h.keybook->Form_KeyUp(key::kF9, 0);
+    EXPECT_EQ(keyed(), plannedElements("K4ABC 599"));
+}
+
 TEST_F(Keying, ExitClosesThePort) {
     h.keybook->menuClicked(Menu::cmmPort1);
     h.dialogs.answerYes();
@@ -238,8 +303,9 @@ TEST_F(CwMemories, NoKeepsTheFileUntilALaterYesSavesBoth) {
 }
 
 TEST_F(CwMemories, EmptyInputOrCancelKeepsTheOldText) {
-    for (std::optional<std::string> answer : {std::optional<std::string>(""),
-                                              std::optional<std::string>()}) {
+    for (std::optional<std::string> answer :
+         {std::optional<std::string>(""), std::optional<std::string>(),
+          std::optional<std::string>("\""), std::optional<std::string>("\"\"")}) {
         h.dialogs.clear();
         h.dialogs.answerInput(answer);
         h.keybook->menuClicked(Menu::mnuF1);
