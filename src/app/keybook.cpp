@@ -158,6 +158,8 @@ void Keybook::takeRegistration(const std::vector<std::string>& fields) {
     HomeChap_ = reg::field(fields, reg::kChapter);
     uHr_ = static_cast<int16_t>(parseUtcOffset(reg::field(fields, reg::kUtcOffset)).value_or(0));
     emailadr_ = reg::field(fields, reg::kEmail);
+    myCall_ = reg::field(fields, reg::kCall);
+    myName_ = reg::field(fields, reg::kName);
 }
 
 // The registered offset goes stale at every change to or from daylight saving time, and is

@@ -219,6 +219,7 @@ private:
     std::string HomeChap_;
     int16_t uHr_ = 0;
     std::string emailadr_;
+    std::string myCall_, myName_;  // for the keying macros {MYCALL} and {MYNAME}
     std::string varNumYrs_;
     std::string lastChapterName_;
     bool checkingChapter_ = false;

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "app/keybook.h"
+#include "keyer/cw_macros.h"
 #include "keyer/cw_messages.h"
 #include "logbook/data_files.h"
 #include "logbook/quoted_line.h"
@@ -128,6 +129,14 @@ void Keybook::enterCwMessage(int memory) {
         dialogs_.notice("You did not type anything or pressed cancel.");
         return;
     }
+    // A misspelt macro would go out as nothing in the middle of an exchange.
+    if (const std::optional<std::string> unknown = unknownMacro(*typed)) {
+        dialogs_.notice(*unknown + " is no macro Keybook knows, so the " + name +
+                            " message was not changed. A message may hold " +
+                            std::string(kMacroNames) + ".",
+                        Icon::Exclamation);
+        return;
+    }
     win_.setText(kCwMemoryBoxes[memory], *typed);
     if (dialogs_.askYesNo("Do you wish to save this message?", Icon::Question, "Save CW Message"))
         BufferRecord();
@@ -151,7 +160,15 @@ void Keybook::sendFrom(Control box) {
         win_.showStatus(kNoPortNotice);
         return;
     }
-    keyer_.send(win_.text(box));
+    std::string text = win_.text(box);
+    if (box != Control::txtCallsign) {
+        // A box edited by hand is not checked as CW/IN checks: say what was left out.
+        if (const std::optional<std::string> unknown = unknownMacro(text))
+            win_.showStatus(*unknown + " is no macro and was left out of the message.");
+        text = expandMacros(text, {win_.text(Control::txtCallsign), myCall_, myName_, HomeChap_,
+                                   win_.text(Control::txtYears), win_.text(Control::txtName)});
+    }
+    keyer_.send(text);
 }
 
 bool Keybook::keyerMenuClicked(Menu m) {

@@ -246,6 +246,55 @@ TEST_F(Keying, F9ThenF2KeyTheCallAndThenTheReport) {
     EXPECT_EQ(keyed(), plannedElements("K4ABC 599"));
 }
 
+// Memories with macros take the boxes as they stand when the key is pressed and the
+// registration (N0CALL, chapter 012, JOE); F9 keys the call box as it is.
+struct MacroSend {
+    const char* name;
+    const char* memory;
+    const char* call;
+    const char* keyed;
+    friend void PrintTo(const MacroSend& c, std::ostream* os) { *os << c.name; }
+};
+
+class SendingMacros : public Keying, public testing::WithParamInterface<MacroSend> {};
+
+TEST_P(SendingMacros, KeyTheValuesOfTheMoment) {
+    h.keybook->menuClicked(Menu::cmmPort1);
+    h.window->setText(Control::txtF2, GetParam().memory);
+    h.window->setText(Control::txtCallsign, GetParam().call);
+    h.window->setText(Control::txtYears, "579");
+    h.window->setText(Control::txtName, "ANN");
+    h.keybook->Form_KeyUp(key::kF1 + 1, 0);
+    EXPECT_EQ(keyed(), plannedElements(GetParam().keyed));
+    EXPECT_EQ(h.window->text(Control::txtF2), GetParam().memory);
+    EXPECT_TRUE(h.window->statusTexts.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Memories, SendingMacros,
+    testing::Values(
+        MacroSend{"Exchange", "{CALL} 599 {MYCHAPTER} {MYNAME}", "K4ABC", "K4ABC 599 012 JOE"},
+        MacroSend{"Reply", "{NAME} TU {RST} DE {MYCALL}", "K4ABC", "ANN TU 579 DE N0CALL"},
+        MacroSend{"SlashedZeroKeyedAsZero", "{CALL}", "K\xD8""ABC", "K0ABC"},
+        MacroSend{"EmptyCallBox", "{CALL} 599", "", " 599"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Keying, AnUnknownMacroTypedIntoABoxIsLeftOutAndSaidSo) {
+    h.keybook->menuClicked(Menu::cmmPort1);
+    h.window->setText(Control::txtF3, "TU {RTS} 73");
+    h.keybook->Form_KeyUp(key::kF1 + 2, 0);
+    EXPECT_EQ(keyed(), plannedElements("TU  73"));
+    EXPECT_EQ(h.window->statusTexts,
+              std::vector<std::string>{"{RTS} is no macro and was left out of the message."});
+}
+
+TEST_F(Keying, F9KeysTheCallBoxEvenWhenItLooksLikeAMacro) {
+    h.keybook->menuClicked(Menu::cmmPort1);
+    h.window->setText(Control::txtCallsign, "{MYCALL}");
+    h.keybook->Form_KeyUp(key::kF9, 0);
+    EXPECT_EQ(keyed(), plannedElements("MYCALL"));
+}
+
 TEST_F(Keying, ExitClosesThePort) {
     h.keybook->menuClicked(Menu::cmmPort1);
     h.dialogs.answerYes();
@@ -312,6 +361,27 @@ TEST_F(CwMemories, EmptyInputOrCancelKeepsTheOldText) {
         EXPECT_EQ(h.dialogs.texts().back(), "You did not type anything or pressed cancel.");
         EXPECT_EQ(h.window->text(Control::txtF1), "DE N0CALL K");
     }
+    EXPECT_FALSE(h.folder.exists("CWBuffRecord.txt"));
+}
+
+TEST_F(CwMemories, AMacroIsSavedAsTypedAndReadBack) {
+    enter(Menu::mnuF2, "{CALL} 599 {MYCHAPTER} {MYNAME}", true);
+    EXPECT_EQ(h.folder.read("CWBuffRecord.txt"),
+              R"("DE N0CALL K","{CALL} 599 {MYCHAPTER} {MYNAME}","NAME IS JOE","UR CALL?","UR NR?","UR NAME?","GL CUL 73 K","DE N0CALL K","")"
+              "\r\n");
+    h.reload();
+    EXPECT_EQ(h.window->text(Control::txtF2), "{CALL} 599 {MYCHAPTER} {MYNAME}");
+}
+
+TEST_F(CwMemories, AnUnknownMacroIsRefusedAndTheMemoryKept) {
+    h.dialogs.answerInput("{CALL} {RTS} {MYCALL}");
+    h.keybook->menuClicked(Menu::mnuF2);
+    ASSERT_EQ(h.dialogs.shown().size(), 2u);
+    EXPECT_EQ(h.dialogs.shown()[1].text,
+              "{RTS} is no macro Keybook knows, so the F2 message was not changed. A message "
+              "may hold {CALL} {MYCALL} {MYNAME} {MYCHAPTER} {RST} {NAME}.");
+    EXPECT_EQ(h.dialogs.shown()[1].icon, Icon::Exclamation);
+    EXPECT_EQ(h.window->text(Control::txtF2), "59");
     EXPECT_FALSE(h.folder.exists("CWBuffRecord.txt"));
 }
 
