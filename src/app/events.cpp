@@ -66,6 +66,7 @@ void Keybook::keyUp(Control c, int) {
 }
 
 void Keybook::Form_KeyDown(int keyCode, int) {
+    if (keyerKeyDown(keyCode)) return;
     if (keyCode == key::kInsert) logContact();
 }
 

@@ -42,7 +42,7 @@ Keybook::Keybook(Platform p)
 
 void Keybook::Form_Load() {
     keyerSpeed_ = KeyerSpeed::calibrate(clock_);
-    keyer_.setUnit(keyerSpeed_.unit());
+    setCwSpeed(keyerSpeed_.swpm);
     ZeroCounters();
     HistoryFile_ = "On";
     CountFlag_ = "Yes";

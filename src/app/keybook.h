@@ -29,6 +29,8 @@ class Registration;
 namespace key {
 inline constexpr int kEnter = 13;
 inline constexpr int kEscape = 27;
+inline constexpr int kPageUp = 33;
+inline constexpr int kPageDown = 34;
 inline constexpr int kInsert = 45;
 inline constexpr int kF1 = 112;
 inline constexpr int kF9 = 120;
@@ -192,6 +194,7 @@ private:
     void showCwMemories(bool shown);
     bool keyerMenuClicked(Menu);
     bool keyerKeyUp(int keyCode);
+    bool keyerKeyDown(int keyCode);
     void startRig(const RigSettings&);
     void startRigAtLoad();
     RigSettings rigSettingsInUse() const;

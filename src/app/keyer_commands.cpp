@@ -110,6 +110,7 @@ void Keybook::mnudisablePort_Click() {
 void Keybook::setCwSpeed(int16_t wpm) {
     keyerSpeed_.set_speed(wpm);
     keyer_.setUnit(keyerSpeed_.unit());
+    win_.setKeyingSpeed(std::to_string(keyerSpeed_.swpm) + " wpm");
 }
 
 void Keybook::mnuCWincrease_Click() { setCwSpeed(increasedSpeed(keyerSpeed_.swpm)); }
@@ -197,6 +198,14 @@ bool Keybook::keyerMenuClicked(Menu m) {
         }
     }
     return false;
+}
+
+// Held down, the key repeats, a step at a time.
+bool Keybook::keyerKeyDown(int keyCode) {
+    if (keyCode != key::kPageUp && keyCode != key::kPageDown) return false;
+    setCwSpeed(steppedSpeed(keyerSpeed_.swpm, keyCode == key::kPageUp ? kSpeedKeyStep
+                                                                        : -kSpeedKeyStep));
+    return true;
 }
 
 bool Keybook::keyerKeyUp(int keyCode) {

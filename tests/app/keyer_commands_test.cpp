@@ -161,6 +161,34 @@ TEST_F(Keying, SpeedMenuSetsTheSpeedTheLineIsKeyedAt) {
     EXPECT_EQ(keyed(1'200'000'000ns / 22), plannedElements("T"));
 }
 
+// PgUp and PgDn from the start-up speed, each key followed by what the window shows; the
+// last speed is the one the line is keyed at.
+TEST_F(Keying, SpeedKeysStepTwoWordsPerMinuteAndTheWindowShowsTheSpeed) {
+    EXPECT_EQ(h.window->keyingSpeed, "13 wpm");
+    struct Press {
+        int key;
+        const char* shown;
+    };
+    std::vector<Press> presses = {{key::kPageUp, "15 wpm"}, {key::kPageUp, "17 wpm"},
+                                  {key::kPageDown, "15 wpm"}};
+    for (int i = 0; i < 6; ++i) presses.push_back({key::kPageDown, i < 5 ? nullptr : "5 wpm"});
+    for (int i = 0; i < 25; ++i) presses.push_back({key::kPageUp, i < 24 ? nullptr : "50 wpm"});
+    h.keybook->menuClicked(Menu::cmmPort1);
+    for (const Press& p : presses) {
+        h.keybook->Form_KeyDown(p.key, 0);
+        h.keybook->Form_KeyUp(p.key, 0);
+        if (p.shown) EXPECT_EQ(h.window->keyingSpeed, p.shown);
+    }
+    EXPECT_EQ(h.keybook->keyerSpeed().swpm, 50);
+    h.window->setText(Control::txtF1, "T");
+    h.keybook->Form_KeyUp(key::kF1, 0);
+    EXPECT_EQ(keyed(1'200'000'000ns / 50), plannedElements("T"));
+    h.keybook->menuClicked(Menu::mnuCWdecrease);
+    EXPECT_EQ(h.window->keyingSpeed, "38 wpm");
+    h.keybook->menuClicked(Menu::mnu10wpm);
+    EXPECT_EQ(h.window->keyingSpeed, "10 wpm");
+}
+
 // Each way of sending, and the box whose text it keys.
 struct SendCase {
     const char* name;

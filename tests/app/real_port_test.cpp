@@ -13,45 +13,13 @@
 
 #include "keyer/keying_clock.h"
 #include "platform/os/posix_serial_line.h"
+#include "support/dtr_reader.h"
 #include "support/harness.h"
 
 namespace keybook::test {
 namespace {
 
 using namespace std::chrono_literals;
-
-class DtrReader {
-public:
-    // Opening a tty raises DTR; the reader opens first, so Keybook's own open has the last
-    // word on the line.
-    DtrReader() : fd_(::open(serialDevicePath(1).c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK)) {}
-    ~DtrReader() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    bool usable() const {
-        int bits = 0;
-        return fd_ >= 0 && ioctl(fd_, TIOCMGET, &bits) == 0;
-    }
-    bool dtr() const {
-        int bits = 0;
-        ioctl(fd_, TIOCMGET, &bits);
-        return (bits & TIOCM_DTR) != 0;
-    }
-    void release() const {
-        int bits = TIOCM_DTR | TIOCM_RTS;
-        ioctl(fd_, TIOCMBIC, &bits);
-    }
-    // Waits for the line to go up, a poll at a time; false if it never does.
-    bool seesDtrRise(std::chrono::milliseconds patience) const {
-        const auto giveUp = std::chrono::steady_clock::now() + patience;
-        while (std::chrono::steady_clock::now() < giveUp)
-            if (dtr()) return true;
-        return false;
-    }
-
-private:
-    int fd_;
-};
 
 // A Keybook keying the real port on the steady clock, loaded and registered.
 struct OnTheRealPort {

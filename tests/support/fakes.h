@@ -78,6 +78,8 @@ public:
     int runPosted();
     void setRigStatus(std::string_view t) override { rigStatus = std::string(t); }
     std::string rigStatus;
+    void setKeyingSpeed(std::string_view t) override { keyingSpeed = std::string(t); }
+    std::string keyingSpeed;
 
     // Inspection.
     const std::vector<std::string>& list(Control c) { return lists_[c]; }

@@ -73,6 +73,7 @@ public:
     void postKey(int keyCode) override;
     void runOnWindowThread(std::function<void()> f) override;
     void setRigStatus(std::string_view text) override;
+    void setKeyingSpeed(std::string_view text) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -92,6 +93,7 @@ private:
     MenuActions actions_{};
     std::array<QTimer*, 3> timers_{};
     QLabel* rigStatus_ = nullptr;
+    QLabel* keyingSpeed_ = nullptr;
     std::map<Control, Rgb> textColors_;
     std::unique_ptr<WindowHandlers> handlers_;
     bool forwarding_ = true;
