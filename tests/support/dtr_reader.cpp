@@ -1,17 +1,35 @@
 #include "support/dtr_reader.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
+
+#include <filesystem>
+#include <string>
 
 #include "platform/os/posix_serial_line.h"
 
 namespace keybook::test {
 
-DtrReader::DtrReader() : fd_(::open(serialDevicePath(1).c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK)) {}
+namespace {
+
+int takeTurnOnThePort() {
+    const std::string path = (std::filesystem::temp_directory_path() / "keybook-first-port.lock").string();
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd >= 0) ::flock(fd, LOCK_EX);
+    return fd;
+}
+
+}  // namespace
+
+DtrReader::DtrReader()
+    : turnFd_(takeTurnOnThePort()),
+      fd_(::open(serialDevicePath(1).c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC)) {}
 
 DtrReader::~DtrReader() {
     if (fd_ >= 0) ::close(fd_);
+    if (turnFd_ >= 0) ::close(turnFd_);
 }
 
 bool DtrReader::usable() const {

@@ -15,7 +15,8 @@ namespace keybook::test {
 class DtrReader {
 public:
     // Opening a tty raises DTR; the reader opens first, so Keybook's own open has the last
-    // word on the line.
+    // word on the line. Tests run side by side take turns on the one port: the reader
+    // waits for the others' readers to go first.
     DtrReader();
     ~DtrReader();
     DtrReader(const DtrReader&) = delete;
@@ -27,6 +28,7 @@ public:
     bool seesDtrRise(std::chrono::milliseconds patience) const;
 
 private:
+    int turnFd_;
     int fd_;
 };
 
