@@ -53,7 +53,9 @@ int Keybook::keyPress(Control c, int code) {
         return 0;
     }
     switch (c) {
-        case Control::txtCallsign: return txtCallsign_KeyPress(code);
+        case Control::txtCallsign:
+            stopAutoCq();  // a station answered
+            return txtCallsign_KeyPress(code);
         case Control::txtYears:
         case Control::txtName: return toUpperCp1252(static_cast<unsigned char>(code));
         default: return code;
@@ -129,6 +131,7 @@ void Keybook::timerTick(TimerId t) {
         case TimerId::Timer1: Timer1_Timer(); break;
         case TimerId::Timer2: Timer2_Timer(); break;
         case TimerId::Timer3: Timer3_Timer(); break;
+        case TimerId::AutoCq: autoCqPauseEnded(); break;
     }
 }
 

@@ -34,6 +34,7 @@ Keybook::Keybook(Platform p)
       registration_(p.registration), keyer_(p.serial, p.keyingClock),
       rigOverride_(std::move(p.rigOverride)) {
     keyer_.onLineFailure([this] { win_.runOnWindowThread([this] { keyingLineFailed(); }); });
+    keyer_.onIdle([this] { win_.runOnWindowThread([this] { keyingEnded(); }); });
     if (p.makeRig)
         rig_ = std::make_unique<RigControl>(p.makeRig(), [this] {
             win_.runOnWindowThread([this] { rigChanged(); });

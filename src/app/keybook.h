@@ -108,6 +108,13 @@ public:
     void sendFrom(Control box);       // SndCW items and the function keys
     // The keying thread found the port failing and closed it.
     void keyingLineFailed();
+    // Auto-CQ: F1 again and again, a pause after each, until the operator does anything.
+    void mnuAutoCq_Click();
+    void mnuAutoCqPause_Click();
+    void stopAutoCq();
+    void keyingEnded();
+    void autoCqPauseEnded();
+    bool autoCqRunning() const { return autoCq_; }
     const KeyerSpeed& keyerSpeed() const { return keyerSpeed_; }
     int16_t stopsend() const { return keyer_.stopsend(); }
     Keyer& keyer() { return keyer_; }
@@ -210,6 +217,8 @@ private:
     Keyer keyer_;
     KeyerSpeed keyerSpeed_;
     int keyingPort_ = 0;  // the port the keyer holds open, 0 for none
+    bool autoCq_ = false;
+    int autoCqPauseMs_ = 3000;
 
     Counters counters_;
     std::string CountFlag_ = "Yes";

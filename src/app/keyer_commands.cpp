@@ -3,6 +3,7 @@
 // Escape). The keying itself runs on the Keyer's thread; none of these handlers waits for it.
 
 #include <array>
+#include <charconv>
 #include <string_view>
 
 #include "app/keybook.h"
@@ -86,6 +87,7 @@ void Keybook::SetPort(int port) {
 // The keying thread has already dropped the message and closed the port, the only safe
 // state for a line whose DTR level is unknown; the window follows it to phone operation.
 void Keybook::keyingLineFailed() {
+    stopAutoCq();
     if (keyingPort_ == 0 || keyer_.portOpen()) return;
     const int port = keyingPort_;
     keyingPort_ = 0;
@@ -98,6 +100,7 @@ void Keybook::keyingLineFailed() {
 // Closing when no port is open counts as a failure of the serial layer, so the operator
 // learns that there was nothing to disable.
 void Keybook::mnudisablePort_Click() {
+    stopAutoCq();
     keyingPort_ = 0;
     if (!keyer_.closePort()) {
         dialogs_.notice("NO PORT OPEN");
@@ -179,6 +182,8 @@ bool Keybook::keyerMenuClicked(Menu m) {
         case Menu::mnudisablePort: mnudisablePort_Click(); return true;
         case Menu::mnuCWincrease: mnuCWincrease_Click(); return true;
         case Menu::mnuCWdecrease: mnuCWdecrease_Click(); return true;
+        case Menu::mnuAutoCq: mnuAutoCq_Click(); return true;
+        case Menu::mnuAutoCqPause: mnuAutoCqPause_Click(); return true;
         case Menu::mnuSndF9: sendFrom(Control::txtCallsign); return true;
         default: break;
     }
@@ -200,6 +205,56 @@ bool Keybook::keyerMenuClicked(Menu m) {
     return false;
 }
 
+void Keybook::mnuAutoCq_Click() {
+    if (autoCq_) {
+        stopAutoCq();
+        return;
+    }
+    if (!keyer_.portOpen()) {
+        win_.showStatus(kNoPortNotice);
+        return;
+    }
+    autoCq_ = true;
+    win_.showStatus("Auto CQ: F1 every " + std::to_string(autoCqPauseMs_ / 1000) +
+                    " s after it ends, until you type a call or press Escape or an F-key.");
+    sendFrom(Control::txtF1);
+}
+
+void Keybook::mnuAutoCqPause_Click() {
+    const std::optional<std::string> typed =
+        dialogs_.input("Seconds between two calls of Auto CQ (1 to 60):", "Auto CQ Pause");
+    if (!typed) return;
+    int seconds = 0;
+    const auto [end, error] = std::from_chars(typed->data(), typed->data() + typed->size(), seconds);
+    if (error != std::errc() || end != typed->data() + typed->size() || seconds < 1 || seconds > 60) {
+        dialogs_.notice("The pause must be a whole number of seconds from 1 to 60; it stays " +
+                        std::to_string(autoCqPauseMs_ / 1000) + " s.");
+        return;
+    }
+    autoCqPauseMs_ = seconds * 1000;
+}
+
+void Keybook::stopAutoCq() {
+    if (!autoCq_) return;
+    autoCq_ = false;
+    win_.setTimer(TimerId::AutoCq, false, 0);
+}
+
+// The pause counts from the end of the message, so a slow speed never eats into it.
+void Keybook::keyingEnded() {
+    if (autoCq_) win_.setTimer(TimerId::AutoCq, true, autoCqPauseMs_);
+}
+
+void Keybook::autoCqPauseEnded() {
+    win_.setTimer(TimerId::AutoCq, false, 0);
+    if (!autoCq_) return;
+    if (!keyer_.portOpen()) {
+        stopAutoCq();
+        return;
+    }
+    sendFrom(Control::txtF1);
+}
+
 // Held down, the key repeats, a step at a time.
 bool Keybook::keyerKeyDown(int keyCode) {
     if (keyCode != key::kPageUp && keyCode != key::kPageDown) return false;
@@ -209,6 +264,8 @@ bool Keybook::keyerKeyDown(int keyCode) {
 }
 
 bool Keybook::keyerKeyUp(int keyCode) {
+    // Any F-key or Escape is the operator taking over from the auto-CQ.
+    if (keyCode == key::kEscape || (keyCode >= key::kF1 && keyCode <= key::kF12)) stopAutoCq();
     if (keyCode == key::kEscape) {
         keyer_.stop();
         return true;

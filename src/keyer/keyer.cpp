@@ -100,7 +100,13 @@ void Keyer::run(std::stop_token stop) {
             busy_ = false;
             idle_.notify_all();
             onSchedule = false;
+            if (awake && onIdle_) {
+                lock.unlock();
+                onIdle_();
+                lock.lock();
+            }
             awake.reset();
+            if (!sends_.empty()) continue;
             wake_.wait(lock, stop, [this] { return !sends_.empty(); });
             continue;
         }

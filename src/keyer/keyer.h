@@ -52,6 +52,9 @@ public:
     // queued dropped and the port closed. Set before the first send.
     void onLineFailure(std::function<void()> f) { onLineFailure_ = std::move(f); }
 
+    // Run on the keying thread each time the last queued message has been keyed.
+    void onIdle(std::function<void()> f) { onIdle_ = std::move(f); }
+
     // Whether the keying thread got real-time scheduling priority.
     bool realTime() const { return realTime_; }
     // Whether the system kept the processors awake for the last message.
@@ -76,6 +79,7 @@ private:
     SerialLine& line_;
     KeyingClock& clock_;
     std::function<void()> onLineFailure_;
+    std::function<void()> onIdle_;
     mutable std::mutex lineMutex_;
 
     std::mutex mutex_;

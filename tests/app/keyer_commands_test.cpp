@@ -2,6 +2,10 @@
 // what a user sees (layout, mode, messages) and what the port keys.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+
 #include "logbook/cp1252.h"
 #include "support/harness.h"
 
@@ -110,7 +114,7 @@ TEST_F(Keying, ADtrSwitchThatFailsEndsTheSendAndSaysSo) {
     EXPECT_EQ(h.serial.levels().size(), 2u);
     EXPECT_FALSE(h.serial.dtr());
     EXPECT_EQ(h.serial.openPort(), 0);
-    EXPECT_EQ(h.window->runPosted(), 1);
+    EXPECT_EQ(h.window->runPosted(), 2);  // the failure, then the keyer's return to idle
     ASSERT_EQ(h.dialogs.shown().size(), 1u);
     EXPECT_EQ(h.dialogs.shown()[0].text,
               "No Serial Port2 found or this port bad\n\nThe keying port was closed and no port "
@@ -321,6 +325,82 @@ TEST_F(Keying, F9KeysTheCallBoxEvenWhenItLooksLikeAMacro) {
     h.window->setText(Control::txtCallsign, "{MYCALL}");
     h.keybook->Form_KeyUp(key::kF9, 0);
     EXPECT_EQ(keyed(), plannedElements("MYCALL"));
+}
+
+// Auto-CQ keys F1, and once it has ended starts the pause; the pause's end keys F1 again.
+// Whatever the operator does next ends it: the pause's timer stops and a late tick keys
+// nothing more.
+struct AutoCqStop {
+    const char* name;
+    std::function<void(Keybook&)> act;
+    const char* keyedAfter;  // what the action itself keys
+    friend void PrintTo(const AutoCqStop& c, std::ostream* os) { *os << c.name; }
+};
+
+class AutoCq : public Keying, public testing::WithParamInterface<AutoCqStop> {};
+
+TEST_P(AutoCq, RepeatsF1AfterThePauseUntilTheOperatorActs) {
+    h.keybook->menuClicked(Menu::cmmPort1);
+    h.window->setText(Control::txtF1, "E");
+    h.window->setText(Control::txtF2, "T");
+    h.keybook->menuClicked(Menu::mnuAutoCq);
+    for (int calls = 1; calls <= 2; ++calls) {
+        ASSERT_TRUE(h.keybook->keyer().waitUntilIdle(10s));
+        EXPECT_EQ(h.serial.levels().size(), 2u * calls);
+        EXPECT_EQ(h.window->runPosted(), 1);
+        ASSERT_TRUE(h.window->isTimerRunning(TimerId::AutoCq));
+        EXPECT_EQ(h.window->timerInterval(TimerId::AutoCq), 3000);
+        if (calls == 1) h.keybook->timerTick(TimerId::AutoCq);
+    }
+    GetParam().act(*h.keybook);
+    EXPECT_FALSE(h.window->isTimerRunning(TimerId::AutoCq));
+    EXPECT_FALSE(h.keybook->autoCqRunning());
+    h.keybook->timerTick(TimerId::AutoCq);
+    ASSERT_TRUE(h.keybook->keyer().waitUntilIdle(10s));
+    h.window->runPosted();
+    EXPECT_FALSE(h.window->isTimerRunning(TimerId::AutoCq));
+    // Key-downs only: Disable Port also releases the line once more.
+    auto downs = [](const auto& elements) {
+        return std::count_if(elements.begin(), elements.end(), [](const auto& e) { return e.down; });
+    };
+    EXPECT_EQ(downs(h.serial.levels()), 2 + downs(plannedElements(GetParam().keyedAfter)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stops, AutoCq,
+    testing::Values(
+        AutoCqStop{"TypingACall", [](Keybook& k) { k.keyPress(Control::txtCallsign, 'K'); }, ""},
+        AutoCqStop{"Escape", [](Keybook& k) { k.Form_KeyUp(key::kEscape, 0); }, ""},
+        AutoCqStop{"F2", [](Keybook& k) { k.Form_KeyUp(key::kF1 + 1, 0); }, "T"},
+        AutoCqStop{"F1", [](Keybook& k) { k.Form_KeyUp(key::kF1, 0); }, "E"},
+        AutoCqStop{"TheMenuItemAgain", [](Keybook& k) { k.menuClicked(Menu::mnuAutoCq); }, ""},
+        AutoCqStop{"DisablePort", [](Keybook& k) { k.menuClicked(Menu::mnudisablePort); }, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Keying, AutoCqPauseTakesWholeSecondsFromOneToSixty) {
+    const std::pair<const char*, int> answers[] = {{"5", 5000}, {"0", 5000},  {"61", 5000},
+                                                   {"2x", 5000}, {"", 5000},  {"60", 60000}};
+    h.keybook->menuClicked(Menu::cmmPort1);
+    h.window->setText(Control::txtF1, "E");
+    for (auto [typed, pause] : answers) {
+        h.dialogs.clear();
+        h.dialogs.answerInput(std::string(typed));
+        h.keybook->menuClicked(Menu::mnuAutoCqPause);
+        EXPECT_EQ(h.dialogs.shown().size(), pause == std::atoi(typed) * 1000 ? 1u : 2u) << typed;
+        h.keybook->menuClicked(Menu::mnuAutoCq);
+        ASSERT_TRUE(h.keybook->keyer().waitUntilIdle(10s));
+        h.window->runPosted();
+        EXPECT_EQ(h.window->timerInterval(TimerId::AutoCq), pause) << typed;
+        h.keybook->menuClicked(Menu::mnuAutoCq);
+    }
+}
+
+TEST_F(Keying, AutoCqWithNoPortOpenSaysSoAndKeysNothing) {
+    h.keybook->menuClicked(Menu::mnuAutoCq);
+    EXPECT_FALSE(h.keybook->autoCqRunning());
+    EXPECT_EQ(h.window->statusTexts,
+              std::vector<std::string>{"No keying port open: choose SetPort to send CW."});
+    EXPECT_TRUE(keyed().empty());
 }
 
 TEST_F(Keying, ExitClosesThePort) {

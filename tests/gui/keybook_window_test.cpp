@@ -509,5 +509,23 @@ TEST_F(KeyingWindow, F9ThenF2KeyTheCallThenTheReportAndACallMemoryKeysTheCallTyp
     EXPECT_EQ(box(Control::txtF3)->text(), QStringLiteral("{call} tu"));
 }
 
+// Ctrl+Q starts the auto-CQ: F1 goes out, and again 3 s after it ended; typing the first
+// letter of an answering call ends it, and the line stays at rest after the next pause.
+TEST_F(KeyingWindow, AutoCqRepeatsF1UntilTheOperatorTypesACall) {
+    retype(Control::txtF1, "t");
+    retype(Control::txtCallsign, "");
+    key(Qt::Key_Q, Qt::ControlModifier);
+    for (int call = 1; call <= 2; ++call) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return reader.dtr(); }, 6000)) << "call " << call;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !reader.dtr(); }, 2000)) << "call " << call;
+    }
+    keys("k");
+    EXPECT_EQ(box(Control::txtCallsign)->text(), QStringLiteral("K"));
+    DtrRecorder recorder(reader);
+    QTest::qWait(4500);
+    EXPECT_TRUE(recorder.edgesUntilQuiet(std::chrono::milliseconds(0), std::chrono::seconds(1)).empty())
+        << "the auto-CQ went on after a call was typed";
+}
+
 }  // namespace
 }  // namespace keybook::test

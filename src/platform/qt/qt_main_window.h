@@ -91,7 +91,7 @@ private:
 
     MainWindowWidgets w_;
     MenuActions actions_{};
-    std::array<QTimer*, 3> timers_{};
+    std::array<QTimer*, 4> timers_{};
     QLabel* rigStatus_ = nullptr;
     QLabel* keyingSpeed_ = nullptr;
     std::map<Control, Rgb> textColors_;
