@@ -276,11 +276,12 @@ public:
         bool down;
     };
     std::vector<Switch> switches;
-    void setDtr(bool asserted) override {
+    bool setDtr(bool asserted) override {
         const auto begin = Clock::now();
-        keybook::PosixSerialLine::setDtr(asserted);
+        const bool switched = keybook::PosixSerialLine::setDtr(asserted);
         const auto end = Clock::now();
         if (switches.empty() ? asserted : switches.back().down != asserted) switches.push_back({begin, end, asserted});
+        return switched;
     }
 };
 

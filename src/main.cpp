@@ -11,6 +11,7 @@
 
 #include "app/command_line.h"
 #include "app/data_folder_choice.h"
+#include "platform/os/keying_guard.h"
 #include "platform/qt/qt_application.h"
 
 namespace {
@@ -29,6 +30,7 @@ std::filesystem::path shippedChapterTable() {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    keybook::guardKeyingLine();
     const keybook::CommandLine options =
         keybook::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     if (!options.error.empty()) {

@@ -53,7 +53,9 @@ int Keybook::keyPress(Control c, int code) {
         return 0;
     }
     switch (c) {
-        case Control::txtCallsign: return txtCallsign_KeyPress(code);
+        case Control::txtCallsign:
+            stopAutoCq();  // a station answered
+            return txtCallsign_KeyPress(code);
         case Control::txtYears:
         case Control::txtName: return toUpperCp1252(static_cast<unsigned char>(code));
         default: return code;
@@ -66,6 +68,7 @@ void Keybook::keyUp(Control c, int) {
 }
 
 void Keybook::Form_KeyDown(int keyCode, int) {
+    if (keyerKeyDown(keyCode)) return;
     if (keyCode == key::kInsert) logContact();
 }
 
@@ -130,12 +133,14 @@ void Keybook::timerTick(TimerId t) {
         case TimerId::Timer1: Timer1_Timer(); break;
         case TimerId::Timer2: Timer2_Timer(); break;
         case TimerId::Timer3: Timer3_Timer(); break;
+        case TimerId::AutoCq: autoCqPauseEnded(); break;
     }
 }
 
 void Keybook::mnuExit_Click() {
     if (!dialogs_.askYesNo("Are you sure you want to Exit Keybook?", Icon::Question, "Keybook"))
         return;
+    keyingPort_ = 0;
     keyer_.closePort();
     app_.endProgram();
 }

@@ -33,6 +33,8 @@ Keybook::Keybook(Platform p)
     : win_(p.window), dialogs_(p.dialogs), files_(p.files), clock_(p.clock), app_(p.app),
       registration_(p.registration), keyer_(p.serial, p.keyingClock),
       rigOverride_(std::move(p.rigOverride)) {
+    keyer_.onLineFailure([this] { win_.runOnWindowThread([this] { keyingLineFailed(); }); });
+    keyer_.onIdle([this] { win_.runOnWindowThread([this] { keyingEnded(); }); });
     if (p.makeRig)
         rig_ = std::make_unique<RigControl>(p.makeRig(), [this] {
             win_.runOnWindowThread([this] { rigChanged(); });
@@ -41,7 +43,7 @@ Keybook::Keybook(Platform p)
 
 void Keybook::Form_Load() {
     keyerSpeed_ = KeyerSpeed::calibrate(clock_);
-    keyer_.setUnit(keyerSpeed_.unit());
+    setCwSpeed(keyerSpeed_.swpm);
     ZeroCounters();
     HistoryFile_ = "On";
     CountFlag_ = "Yes";
@@ -157,6 +159,8 @@ void Keybook::takeRegistration(const std::vector<std::string>& fields) {
     HomeChap_ = reg::field(fields, reg::kChapter);
     uHr_ = static_cast<int16_t>(parseUtcOffset(reg::field(fields, reg::kUtcOffset)).value_or(0));
     emailadr_ = reg::field(fields, reg::kEmail);
+    myCall_ = reg::field(fields, reg::kCall);
+    myName_ = reg::field(fields, reg::kName);
 }
 
 // The registered offset goes stale at every change to or from daylight saving time, and is

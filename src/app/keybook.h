@@ -29,6 +29,8 @@ class Registration;
 namespace key {
 inline constexpr int kEnter = 13;
 inline constexpr int kEscape = 27;
+inline constexpr int kPageUp = 33;
+inline constexpr int kPageDown = 34;
 inline constexpr int kInsert = 45;
 inline constexpr int kF1 = 112;
 inline constexpr int kF9 = 120;
@@ -104,6 +106,15 @@ public:
     void enterCwMessage(int memory);  // CW/IN: F1-..F8-, F10- (memory 0..8)
     void BufferRecord();
     void sendFrom(Control box);       // SndCW items and the function keys
+    // The keying thread found the port failing and closed it.
+    void keyingLineFailed();
+    // Auto-CQ: F1 again and again, a pause after each, until the operator does anything.
+    void mnuAutoCq_Click();
+    void mnuAutoCqPause_Click();
+    void stopAutoCq();
+    void keyingEnded();
+    void autoCqPauseEnded();
+    bool autoCqRunning() const { return autoCq_; }
     const KeyerSpeed& keyerSpeed() const { return keyerSpeed_; }
     int16_t stopsend() const { return keyer_.stopsend(); }
     Keyer& keyer() { return keyer_; }
@@ -192,6 +203,7 @@ private:
     bool keyerMenuClicked(Menu);
     bool keyerKeyUp(int keyCode);
     void showListing(std::string_view text);
+    bool keyerKeyDown(int keyCode);
     void startRig(const RigSettings&);
     void startRigAtLoad();
     RigSettings rigSettingsInUse() const;
@@ -207,6 +219,9 @@ private:
     Registration& registration_;
     Keyer keyer_;
     KeyerSpeed keyerSpeed_;
+    int keyingPort_ = 0;  // the port the keyer holds open, 0 for none
+    bool autoCq_ = false;
+    int autoCqPauseMs_ = 3000;
 
     Counters counters_;
     std::string CountFlag_ = "Yes";
@@ -219,6 +234,7 @@ private:
     std::string HomeChap_;
     int16_t uHr_ = 0;
     std::string emailadr_;
+    std::string myCall_, myName_;  // for the keying macros {MYCALL} and {MYNAME}
     std::string varNumYrs_;
     std::string lastChapterName_;
     bool checkingChapter_ = false;

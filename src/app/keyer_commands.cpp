@@ -3,9 +3,11 @@
 // Escape). The keying itself runs on the Keyer's thread; none of these handlers waits for it.
 
 #include <array>
+#include <charconv>
 #include <string_view>
 
 #include "app/keybook.h"
+#include "keyer/cw_macros.h"
 #include "keyer/cw_messages.h"
 #include "logbook/data_files.h"
 #include "logbook/quoted_line.h"
@@ -44,6 +46,14 @@ constexpr FixedSpeed kFixedSpeeds[] = {
     {Menu::mnu10wpm, 10}, {Menu::mnu13wpm, 13}, {Menu::mnu15wpm, 15}, {Menu::mnu18wpm, 18},
     {Menu::mnu20wpm, 20}, {Menu::mnu22wpm, 22}, {Menu::mnu25wpm, 25}};
 
+constexpr std::string_view kNoPortOpenNow =
+    "The keying port was closed and no port is open: choose SetPort to send CW.";
+
+std::string_view portFailure(int port) {
+    return port == 1 ? "No Serial Port found or this port bad"
+                     : "No Serial Port2 found or this port bad";
+}
+
 }  // namespace
 
 void Keybook::showCwMemories(bool shown) {
@@ -54,19 +64,44 @@ void Keybook::showCwMemories(bool shown) {
     for (Control c : kCwMemoryLabels) win_.setVisible(c, shown);
 }
 
+// A failed open leaves a port that was open keying as before. Only when the failed port was
+// the open one (closed to be reopened) is no port left, and the window then says so.
 void Keybook::SetPort(int port) {
     if (!keyer_.openPort(port)) {
-        dialogs_.notice(port == 1 ? "No Serial Port found or this port bad"
-                                  : "No Serial Port2 found or this port bad");
+        const bool lostOpenPort = keyingPort_ != 0 && !keyer_.portOpen();
+        if (!lostOpenPort) {
+            dialogs_.notice(portFailure(port));
+            return;
+        }
+        keyingPort_ = 0;
+        dialogs_.notice(std::string(portFailure(port)) + "\n\n" + std::string(kNoPortOpenNow));
+        win_.setListIndex(Control::cboMode, kModePhone);
+        showCwMemories(false);
         return;
     }
+    keyingPort_ = port;
     win_.setListIndex(Control::cboMode, kModeCw);
     showCwMemories(true);
+}
+
+// The keying thread has already dropped the message and closed the port, the only safe
+// state for a line whose DTR level is unknown; the window follows it to phone operation.
+void Keybook::keyingLineFailed() {
+    stopAutoCq();
+    if (keyingPort_ == 0 || keyer_.portOpen()) return;
+    const int port = keyingPort_;
+    keyingPort_ = 0;
+    win_.setListIndex(Control::cboMode, kModePhone);
+    showCwMemories(false);
+    dialogs_.notice(std::string(portFailure(port)) + "\n\n" + std::string(kNoPortOpenNow),
+                    Icon::Critical);
 }
 
 // Closing when no port is open counts as a failure of the serial layer, so the operator
 // learns that there was nothing to disable.
 void Keybook::mnudisablePort_Click() {
+    stopAutoCq();
+    keyingPort_ = 0;
     if (!keyer_.closePort()) {
         dialogs_.notice("NO PORT OPEN");
         return;
@@ -78,6 +113,7 @@ void Keybook::mnudisablePort_Click() {
 void Keybook::setCwSpeed(int16_t wpm) {
     keyerSpeed_.set_speed(wpm);
     keyer_.setUnit(keyerSpeed_.unit());
+    win_.setKeyingSpeed(std::to_string(keyerSpeed_.swpm) + " wpm");
 }
 
 void Keybook::mnuCWincrease_Click() { setCwSpeed(increasedSpeed(keyerSpeed_.swpm)); }
@@ -87,14 +123,23 @@ void Keybook::enterCwMessage(int memory) {
     const std::string name(kMemoryMenus[memory].name);
     std::optional<std::string> typed =
         dialogs_.input("Type info for " + name + " Buffer:", name + " CW Buffer");
+    // The file has no escape for a double quote: it would split the message when read back.
+    if (typed && breaksQuotedField(*typed)) {
+        std::erase(*typed, '"');
+        win_.beep();
+    }
+    // Checked after the quotes are gone, so quotes alone cannot empty a memory either.
     if (!typed || typed->empty()) {
         dialogs_.notice("You did not type anything or pressed cancel.");
         return;
     }
-    // The file has no escape for a double quote: it would split the message when read back.
-    if (breaksQuotedField(*typed)) {
-        std::erase(*typed, '"');
-        win_.beep();
+    // A misspelt macro would go out as nothing in the middle of an exchange.
+    if (const std::optional<std::string> unknown = unknownMacro(*typed)) {
+        dialogs_.notice(*unknown + " is no macro Keybook knows, so the " + name +
+                            " message was not changed. A message may hold " +
+                            std::string(kMacroNames) + ".",
+                        Icon::Exclamation);
+        return;
     }
     win_.setText(kCwMemoryBoxes[memory], *typed);
     if (dialogs_.askYesNo("Do you wish to save this message?", Icon::Question, "Save CW Message"))
@@ -119,7 +164,15 @@ void Keybook::sendFrom(Control box) {
         win_.showStatus(kNoPortNotice);
         return;
     }
-    keyer_.send(win_.text(box));
+    std::string text = win_.text(box);
+    if (box != Control::txtCallsign) {
+        // A box edited by hand is not checked as CW/IN checks: say what was left out.
+        if (const std::optional<std::string> unknown = unknownMacro(text))
+            win_.showStatus(*unknown + " is no macro and was left out of the message.");
+        text = expandMacros(text, {win_.text(Control::txtCallsign), myCall_, myName_, HomeChap_,
+                                   win_.text(Control::txtYears), win_.text(Control::txtName)});
+    }
+    keyer_.send(text);
 }
 
 bool Keybook::keyerMenuClicked(Menu m) {
@@ -129,6 +182,8 @@ bool Keybook::keyerMenuClicked(Menu m) {
         case Menu::mnudisablePort: mnudisablePort_Click(); return true;
         case Menu::mnuCWincrease: mnuCWincrease_Click(); return true;
         case Menu::mnuCWdecrease: mnuCWdecrease_Click(); return true;
+        case Menu::mnuAutoCq: mnuAutoCq_Click(); return true;
+        case Menu::mnuAutoCqPause: mnuAutoCqPause_Click(); return true;
         case Menu::mnuSndF9: sendFrom(Control::txtCallsign); return true;
         default: break;
     }
@@ -150,7 +205,67 @@ bool Keybook::keyerMenuClicked(Menu m) {
     return false;
 }
 
+void Keybook::mnuAutoCq_Click() {
+    if (autoCq_) {
+        stopAutoCq();
+        return;
+    }
+    if (!keyer_.portOpen()) {
+        win_.showStatus(kNoPortNotice);
+        return;
+    }
+    autoCq_ = true;
+    win_.showStatus("Auto CQ: F1 every " + std::to_string(autoCqPauseMs_ / 1000) +
+                    " s after it ends, until you type a call or press Escape or an F-key.");
+    sendFrom(Control::txtF1);
+}
+
+void Keybook::mnuAutoCqPause_Click() {
+    const std::optional<std::string> typed =
+        dialogs_.input("Seconds between two calls of Auto CQ (1 to 60):", "Auto CQ Pause");
+    if (!typed) return;
+    int seconds = 0;
+    const auto [end, error] = std::from_chars(typed->data(), typed->data() + typed->size(), seconds);
+    if (error != std::errc() || end != typed->data() + typed->size() || seconds < 1 || seconds > 60) {
+        dialogs_.notice("The pause must be a whole number of seconds from 1 to 60; it stays " +
+                        std::to_string(autoCqPauseMs_ / 1000) + " s.");
+        return;
+    }
+    autoCqPauseMs_ = seconds * 1000;
+}
+
+void Keybook::stopAutoCq() {
+    if (!autoCq_) return;
+    autoCq_ = false;
+    win_.setTimer(TimerId::AutoCq, false, 0);
+}
+
+// The pause counts from the end of the message, so a slow speed never eats into it.
+void Keybook::keyingEnded() {
+    if (autoCq_) win_.setTimer(TimerId::AutoCq, true, autoCqPauseMs_);
+}
+
+void Keybook::autoCqPauseEnded() {
+    win_.setTimer(TimerId::AutoCq, false, 0);
+    if (!autoCq_) return;
+    if (!keyer_.portOpen()) {
+        stopAutoCq();
+        return;
+    }
+    sendFrom(Control::txtF1);
+}
+
+// Held down, the key repeats, a step at a time.
+bool Keybook::keyerKeyDown(int keyCode) {
+    if (keyCode != key::kPageUp && keyCode != key::kPageDown) return false;
+    setCwSpeed(steppedSpeed(keyerSpeed_.swpm, keyCode == key::kPageUp ? kSpeedKeyStep
+                                                                        : -kSpeedKeyStep));
+    return true;
+}
+
 bool Keybook::keyerKeyUp(int keyCode) {
+    // Any F-key or Escape is the operator taking over from the auto-CQ.
+    if (keyCode == key::kEscape || (keyCode >= key::kF1 && keyCode <= key::kF12)) stopAutoCq();
     if (keyCode == key::kEscape) {
         keyer_.stop();
         return true;

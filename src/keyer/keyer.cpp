@@ -27,15 +27,24 @@ void Keyer::send(std::string_view text) {
     std::lock_guard lock(mutex_);
     stopsend_ = 0;
     if (plan.empty()) return;
+    // A text that waits behind another is set off from it as words are.
+    if (busy_) plan.insert(plan.begin(), planCharacter(' '));
     sends_.push_back({std::move(plan), 0});
     busy_ = true;
     wake_.notify_all();
 }
 
+void Keyer::stop() {
+    std::lock_guard lock(mutex_);
+    stopsend_ = 1;
+    sends_.clear();
+}
+
 bool Keyer::openPort(int port) {
     std::lock_guard lock(lineMutex_);
-    if (line_.isOpen()) line_.close();
-    return line_.open(port);
+    const bool opened = line_.open(port);
+    portOpen_ = line_.isOpen();
+    return opened;
 }
 
 bool Keyer::closePort() {
@@ -45,14 +54,10 @@ bool Keyer::closePort() {
         ++epoch_;
     }
     std::lock_guard lock(lineMutex_);
+    portOpen_ = false;
     if (!line_.isOpen()) return false;
     line_.setDtr(false);
     return line_.close();
-}
-
-bool Keyer::portOpen() const {
-    std::lock_guard lock(lineMutex_);
-    return line_.isOpen();
 }
 
 bool Keyer::waitUntilIdle(std::chrono::milliseconds timeout) {
@@ -60,9 +65,26 @@ bool Keyer::waitUntilIdle(std::chrono::milliseconds timeout) {
     return idle_.wait_for(lock, timeout, [this] { return !busy_; });
 }
 
-void Keyer::setLine(bool down) {
+bool Keyer::setLine(bool down) {
     std::lock_guard lock(lineMutex_);
-    line_.setDtr(down);
+    return line_.setDtr(down);
+}
+
+// A line whose level is unknown may be keying the transmitter: nothing more is sent on it,
+// and closing it is the last means of releasing DTR left.
+void Keyer::abandonLine() {
+    {
+        std::lock_guard lock(mutex_);
+        sends_.clear();
+        ++epoch_;
+    }
+    {
+        std::lock_guard lock(lineMutex_);
+        line_.setDtr(false);
+        line_.close();
+        portOpen_ = false;
+    }
+    if (onLineFailure_) onLineFailure_();
 }
 
 void Keyer::run(std::stop_token stop) {
@@ -72,20 +94,24 @@ void Keyer::run(std::stop_token stop) {
     std::optional<ProcessorWakeRequest> awake;  // held while there is anything to key
     std::unique_lock lock(mutex_);
     while (!stop.stop_requested()) {
-        // A stop drops the innermost send and, finding stopsend still 1, every outer one.
-        if (stopsend_ == 1) sends_.clear();
-        while (!sends_.empty() && sends_.back().next == sends_.back().characters.size())
-            sends_.pop_back();
+        while (!sends_.empty() && sends_.front().next == sends_.front().characters.size())
+            sends_.pop_front();
         if (sends_.empty()) {
             busy_ = false;
             idle_.notify_all();
             onSchedule = false;
+            if (awake && onIdle_) {
+                lock.unlock();
+                onIdle_();
+                lock.lock();
+            }
             awake.reset();
+            if (!sends_.empty()) continue;
             wake_.wait(lock, stop, [this] { return !sends_.empty(); });
             continue;
         }
-        Send& top = sends_.back();
-        const CharacterPlan character = top.characters[top.next++];
+        Send& current = sends_.front();
+        const CharacterPlan character = current.characters[current.next++];
         const unsigned epoch = epoch_;
         const std::chrono::nanoseconds unit{unitNs_.load()};
         lock.unlock();
@@ -96,28 +122,27 @@ void Keyer::run(std::stop_token stop) {
             deadline = clock_.now() + kLeadIn;
             if (!clock_.sleepUntil(deadline, stop)) break;
         }
-        onSchedule = play(character, unit, deadline, epoch, stop);
+        const Played played = play(character, unit, deadline, epoch, stop);
+        if (played == Played::LineFailed) abandonLine();
+        onSchedule = played == Played::Whole;
         lock.lock();
     }
     busy_ = false;
     idle_.notify_all();
 }
 
-bool Keyer::play(const CharacterPlan& character, std::chrono::nanoseconds unit,
-                 KeyingClock::TimePoint& deadline, unsigned epoch, std::stop_token stop) {
+Keyer::Played Keyer::play(const CharacterPlan& character, std::chrono::nanoseconds unit,
+                          KeyingClock::TimePoint& deadline, unsigned epoch,
+                          std::stop_token stop) {
     for (const KeyElement& element : character) {
-        if (epoch != epoch_ || stop.stop_requested()) {
-            setLine(false);
-            return false;
-        }
-        setLine(element.down);
+        if (epoch != epoch_ || stop.stop_requested())
+            return setLine(false) ? Played::Cut : Played::LineFailed;
+        if (!setLine(element.down)) return Played::LineFailed;
         deadline += element.units * unit;
-        if (!clock_.sleepUntil(deadline, stop)) {
-            setLine(false);
-            return false;
-        }
+        if (!clock_.sleepUntil(deadline, stop))
+            return setLine(false) ? Played::Cut : Played::LineFailed;
     }
-    return true;
+    return Played::Whole;
 }
 
 }  // namespace keybook

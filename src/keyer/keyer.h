@@ -1,15 +1,17 @@
 #pragma once
 // The keying thread: plays the plans of the texts it is given on the keying line's DTR,
 // timed on absolute deadlines, while the window thread goes on at once. It owns the order
-// of sending: a text started while another is being sent goes first, after the character
-// in progress, and then the earlier one continues; a stop (stopsend = 1) ends them all
-// after the character in progress. It also serialises every use of the line, so the
-// window's port commands never meet a DTR switch half-way.
+// of sending: a text started while another is being sent waits its turn and follows it
+// after a word gap, so two messages never mix on the air; a stop (stopsend = 1) lets the
+// character in progress end and drops every text still waiting. It also serialises every
+// use of the line, so the window's port commands never meet a DTR switch half-way.
 
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <mutex>
 #include <stop_token>
 #include <string_view>
@@ -31,18 +33,27 @@ public:
     Keyer(const Keyer&) = delete;
     Keyer& operator=(const Keyer&) = delete;
 
-    // Clears stopsend and queues the text on top of any send in progress. Never waits.
+    // Clears stopsend and queues the text behind any send in progress. Never waits.
     void send(std::string_view text);
-    // Escape: stopsend = 1.
-    void stop() { stopsend_ = 1; }
+    // Escape: stopsend = 1; the character in progress ends, everything queued is dropped.
+    void stop();
     int16_t stopsend() const { return stopsend_; }
     void setUnit(std::chrono::nanoseconds unit) { unitNs_ = unit.count(); }
 
-    // Closes any open port first; the line comes back with DTR and RTS released.
+    // On success the line comes back with DTR and RTS released and any port open before is
+    // closed; on failure a port open before stays open, unless it was the same port.
     bool openPort(int port);
     // Drops every send, cuts the character in progress, releases DTR and closes.
     bool closePort();
-    bool portOpen() const;
+    // Never waits for the keying thread's use of the line.
+    bool portOpen() const { return portOpen_; }
+
+    // Run on the keying thread when a DTR switch fails: the send has been ended, everything
+    // queued dropped and the port closed. Set before the first send.
+    void onLineFailure(std::function<void()> f) { onLineFailure_ = std::move(f); }
+
+    // Run on the keying thread each time the last queued message has been keyed.
+    void onIdle(std::function<void()> f) { onIdle_ = std::move(f); }
 
     // Whether the keying thread got real-time scheduling priority.
     bool realTime() const { return realTime_; }
@@ -58,24 +69,29 @@ private:
     };
 
     void run(std::stop_token stop);
-    // Plays one character from `deadline` on; false when it was cut short.
-    bool play(const CharacterPlan& character, std::chrono::nanoseconds unit,
-              KeyingClock::TimePoint& deadline, unsigned epoch, std::stop_token stop);
-    void setLine(bool down);
+    enum class Played { Whole, Cut, LineFailed };
+    // Plays one character from `deadline` on.
+    Played play(const CharacterPlan& character, std::chrono::nanoseconds unit,
+                KeyingClock::TimePoint& deadline, unsigned epoch, std::stop_token stop);
+    bool setLine(bool down);
+    void abandonLine();
 
     SerialLine& line_;
     KeyingClock& clock_;
+    std::function<void()> onLineFailure_;
+    std::function<void()> onIdle_;
     mutable std::mutex lineMutex_;
 
     std::mutex mutex_;
     std::condition_variable_any wake_;
     std::condition_variable idle_;
-    std::vector<Send> sends_;  // innermost (newest) last
+    std::deque<Send> sends_;  // the one being keyed first
     bool busy_ = false;
     std::atomic<int16_t> stopsend_{0};
     std::atomic<int64_t> unitNs_{0};
     // Bumped by closePort: a character started before it is cut short.
     std::atomic<unsigned> epoch_{0};
+    std::atomic<bool> portOpen_{false};
     std::atomic<bool> realTime_{false};
     std::atomic<bool> wakeRequestGranted_{false};
 

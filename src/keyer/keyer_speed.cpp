@@ -1,5 +1,6 @@
 #include "keyer/keyer_speed.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -13,6 +14,10 @@ int16_t toSpeed(double value, int16_t fallback) {
     if (r > std::numeric_limits<int16_t>::max() || r < std::numeric_limits<int16_t>::min())
         return fallback;
     return static_cast<int16_t>(r);
+}
+
+int16_t withinBounds(double wpm) {
+    return static_cast<int16_t>(std::clamp<double>(wpm, kMinWpm, kMaxWpm));
 }
 
 }  // namespace
@@ -53,8 +58,9 @@ int16_t timeTick(int32_t timingAdjust, int16_t swpm) {
     return toSpeed(static_cast<double>(timingAdjust) / swpm, 0);
 }
 
-int16_t increasedSpeed(int16_t swpm) { return toSpeed(swpm * 1.25, swpm); }
-int16_t decreasedSpeed(int16_t swpm) { return toSpeed(swpm * 0.75, swpm); }
+int16_t increasedSpeed(int16_t swpm) { return withinBounds(roundHalfEven(swpm * 1.25)); }
+int16_t decreasedSpeed(int16_t swpm) { return withinBounds(roundHalfEven(swpm * 0.75)); }
+int16_t steppedSpeed(int16_t swpm, int step) { return withinBounds(double(swpm) + step); }
 
 std::chrono::nanoseconds morseUnit(int16_t swpm, int16_t timeTick) {
     if (timeTick <= 0 || swpm <= 0) return std::chrono::nanoseconds{0};

@@ -25,9 +25,16 @@ int16_t speedForLoopTime(float e);
 // Delay blocks per unit at a speed: Timing_Adjust / swpm rounded half to even.
 int16_t timeTick(int32_t timingAdjust, int16_t swpm);
 
-// The "+ 25%" and "-  25%" commands; a result beyond 16 bits keeps the old speed.
+// The speeds the operator can choose: below 5 wpm no one copies a call, above 50 few key.
+inline constexpr int16_t kMinWpm = 5;
+inline constexpr int16_t kMaxWpm = 50;
+inline constexpr int kSpeedKeyStep = 2;  // PgUp and PgDn
+
+// The "+ 25%" and "-  25%" commands, rounded half to even and kept within the bounds.
 int16_t increasedSpeed(int16_t swpm);
 int16_t decreasedSpeed(int16_t swpm);
+// PgUp and PgDn: `step` wpm more or less, kept within the bounds.
+int16_t steppedSpeed(int16_t swpm, int step);
 
 // The Morse unit: 1.2 s / wpm, or no delay at all while TimeTick is 0.
 std::chrono::nanoseconds morseUnit(int16_t swpm, int16_t timeTick);

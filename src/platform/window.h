@@ -71,6 +71,8 @@ public:
     virtual void runOnWindowThread(std::function<void()> f) = 0;
     // The rig's line in the status area, shown at all times.
     virtual void setRigStatus(std::string_view text) = 0;
+    // The keying speed ("13 wpm") in the status area, shown at all times beside the rig's.
+    virtual void setKeyingSpeed(std::string_view text) = 0;
 };
 
 // The registration form, a window of its own beside the main window.

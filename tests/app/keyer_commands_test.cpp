@@ -2,6 +2,10 @@
 // what a user sees (layout, mode, messages) and what the port keys.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+
 #include "logbook/cp1252.h"
 #include "support/harness.h"
 
@@ -70,6 +74,57 @@ TEST_F(Keying, APortThatCannotBeOpenedChangesNothing) {
     }
 }
 
+TEST_F(Keying, SetPortTwoOnAMissingPortLeavesPortOneKeying) {
+    h.serial.existingPorts = {1};
+    h.keybook->menuClicked(Menu::cmmPort1);
+    h.keybook->menuClicked(Menu::cmmPort2);
+    EXPECT_EQ(h.dialogs.texts(), std::vector<std::string>{"No Serial Port2 found or this port bad"});
+    EXPECT_EQ(h.serial.openPort(), 1);
+    EXPECT_EQ(h.window->text(Control::cboMode), "CW");
+    expectMessageArea(true);
+    h.window->setText(Control::txtF1, "E");
+    h.keybook->Form_KeyUp(key::kF1, 0);
+    EXPECT_EQ(keyed(), plannedElements("E"));
+}
+
+// Reopening the open port closes it first; when it will not open again the window says that
+// no port is open and leaves phone operation, as Disable Port does.
+TEST_F(Keying, ReopeningThePortThatFailsSaysNoPortIsOpen) {
+    h.keybook->menuClicked(Menu::cmmPort1);
+    h.serial.existingPorts = {};
+    h.keybook->menuClicked(Menu::cmmPort1);
+    ASSERT_EQ(h.dialogs.texts().size(), 1u);
+    EXPECT_EQ(h.dialogs.texts()[0],
+              "No Serial Port found or this port bad\n\nThe keying port was closed and no port "
+              "is open: choose SetPort to send CW.");
+    EXPECT_EQ(h.serial.openPort(), 0);
+    EXPECT_EQ(h.window->text(Control::cboMode), "PHN");
+    expectMessageArea(false);
+}
+
+TEST_F(Keying, ADtrSwitchThatFailsEndsTheSendAndSaysSo) {
+    h.keybook->menuClicked(Menu::cmmPort2);
+    h.window->setText(Control::txtF1, "CQ CQ");
+    int switches = 0;
+    h.serial.onDtr = [&](const FakeSerialLine::Level&) {
+        if (++switches == 2) h.serial.switchesFail = true;
+    };
+    h.keybook->Form_KeyUp(key::kF1, 0);
+    EXPECT_TRUE(h.keybook->keyer().waitUntilIdle(10s));
+    EXPECT_EQ(h.serial.levels().size(), 2u);
+    EXPECT_FALSE(h.serial.dtr());
+    EXPECT_EQ(h.serial.openPort(), 0);
+    EXPECT_EQ(h.window->runPosted(), 2);  // the failure, then the keyer's return to idle
+    ASSERT_EQ(h.dialogs.shown().size(), 1u);
+    EXPECT_EQ(h.dialogs.shown()[0].text,
+              "No Serial Port2 found or this port bad\n\nThe keying port was closed and no port "
+              "is open: choose SetPort to send CW.");
+    EXPECT_EQ(h.dialogs.shown()[0].icon, Icon::Critical);
+    EXPECT_EQ(h.window->text(Control::cboMode), "PHN");
+    expectMessageArea(false);
+    EXPECT_EQ(h.window->text(Control::txtF1), "CQ CQ");
+}
+
 TEST_F(Keying, DisablePortWithNoPortOpenSaysSo) {
     h.window->setListIndex(Control::cboMode, 1);
     h.keybook->menuClicked(Menu::mnudisablePort);
@@ -108,6 +163,34 @@ TEST_F(Keying, SpeedMenuSetsTheSpeedTheLineIsKeyedAt) {
     }
     h.keybook->Form_KeyUp(key::kF1 + 1, 0);
     EXPECT_EQ(keyed(1'200'000'000ns / 22), plannedElements("T"));
+}
+
+// PgUp and PgDn from the start-up speed, each key followed by what the window shows; the
+// last speed is the one the line is keyed at.
+TEST_F(Keying, SpeedKeysStepTwoWordsPerMinuteAndTheWindowShowsTheSpeed) {
+    EXPECT_EQ(h.window->keyingSpeed, "13 wpm");
+    struct Press {
+        int key;
+        const char* shown;
+    };
+    std::vector<Press> presses = {{key::kPageUp, "15 wpm"}, {key::kPageUp, "17 wpm"},
+                                  {key::kPageDown, "15 wpm"}};
+    for (int i = 0; i < 6; ++i) presses.push_back({key::kPageDown, i < 5 ? nullptr : "5 wpm"});
+    for (int i = 0; i < 25; ++i) presses.push_back({key::kPageUp, i < 24 ? nullptr : "50 wpm"});
+    h.keybook->menuClicked(Menu::cmmPort1);
+    for (const Press& p : presses) {
+        h.keybook->Form_KeyDown(p.key, 0);
+        h.keybook->Form_KeyUp(p.key, 0);
+        if (p.shown) EXPECT_EQ(h.window->keyingSpeed, p.shown);
+    }
+    EXPECT_EQ(h.keybook->keyerSpeed().swpm, 50);
+    h.window->setText(Control::txtF1, "T");
+    h.keybook->Form_KeyUp(key::kF1, 0);
+    EXPECT_EQ(keyed(1'200'000'000ns / 50), plannedElements("T"));
+    h.keybook->menuClicked(Menu::mnuCWdecrease);
+    EXPECT_EQ(h.window->keyingSpeed, "38 wpm");
+    h.keybook->menuClicked(Menu::mnu10wpm);
+    EXPECT_EQ(h.window->keyingSpeed, "10 wpm");
 }
 
 // Each way of sending, and the box whose text it keys.
@@ -181,6 +264,145 @@ TEST_F(Keying, EscapeDuringAMessageLeavesTheBoxAsItWas) {
     EXPECT_EQ(h.window->text(Control::txtF1), "CQ CQ");
 }
 
+// The call, then the report, as an operator answers a station: F2 pressed while F9 is
+// still keying waits for the call instead of cutting into it.
+TEST_F(Keying, F9ThenF2KeyTheCallAndThenTheReport) {
+    h.keybook->menuClicked(Menu::cmmPort1);
+    h.window->setText(Control::txtCallsign, "K4ABC");
+    h.window->setText(Control::txtF2, "599");
+    h.serial.onDtr = [&, pressed = false](const FakeSerialLine::Level&) mutable {
+        if (!pressed) h.keybook->Form_KeyUp(key::kF1 + 1, 0);  // inside the K
+        pressed = true;
+    };
+    h.keybook->Form_KeyUp(key::kF9, 0);
+    EXPECT_EQ(keyed(), plannedElements("K4ABC 599"));
+}
+
+// Memories with macros take the boxes as they stand when the key is pressed and the
+// registration (N0CALL, chapter 012, JOE); F9 keys the call box as it is.
+struct MacroSend {
+    const char* name;
+    const char* memory;
+    const char* call;
+    const char* keyed;
+    friend void PrintTo(const MacroSend& c, std::ostream* os) { *os << c.name; }
+};
+
+class SendingMacros : public Keying, public testing::WithParamInterface<MacroSend> {};
+
+TEST_P(SendingMacros, KeyTheValuesOfTheMoment) {
+    h.keybook->menuClicked(Menu::cmmPort1);
+    h.window->setText(Control::txtF2, GetParam().memory);
+    h.window->setText(Control::txtCallsign, GetParam().call);
+    h.window->setText(Control::txtYears, "579");
+    h.window->setText(Control::txtName, "ANN");
+    h.keybook->Form_KeyUp(key::kF1 + 1, 0);
+    EXPECT_EQ(keyed(), plannedElements(GetParam().keyed));
+    EXPECT_EQ(h.window->text(Control::txtF2), GetParam().memory);
+    EXPECT_TRUE(h.window->statusTexts.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Memories, SendingMacros,
+    testing::Values(
+        MacroSend{"Exchange", "{CALL} 599 {MYCHAPTER} {MYNAME}", "K4ABC", "K4ABC 599 012 JOE"},
+        MacroSend{"Reply", "{NAME} TU {RST} DE {MYCALL}", "K4ABC", "ANN TU 579 DE N0CALL"},
+        MacroSend{"SlashedZeroKeyedAsZero", "{CALL}", "K\xD8""ABC", "K0ABC"},
+        MacroSend{"EmptyCallBox", "{CALL} 599", "", " 599"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Keying, AnUnknownMacroTypedIntoABoxIsLeftOutAndSaidSo) {
+    h.keybook->menuClicked(Menu::cmmPort1);
+    h.window->setText(Control::txtF3, "TU {RTS} 73");
+    h.keybook->Form_KeyUp(key::kF1 + 2, 0);
+    EXPECT_EQ(keyed(), plannedElements("TU  73"));
+    EXPECT_EQ(h.window->statusTexts,
+              std::vector<std::string>{"{RTS} is no macro and was left out of the message."});
+}
+
+TEST_F(Keying, F9KeysTheCallBoxEvenWhenItLooksLikeAMacro) {
+    h.keybook->menuClicked(Menu::cmmPort1);
+    h.window->setText(Control::txtCallsign, "{MYCALL}");
+    h.keybook->Form_KeyUp(key::kF9, 0);
+    EXPECT_EQ(keyed(), plannedElements("MYCALL"));
+}
+
+// Auto-CQ keys F1, and once it has ended starts the pause; the pause's end keys F1 again.
+// Whatever the operator does next ends it: the pause's timer stops and a late tick keys
+// nothing more.
+struct AutoCqStop {
+    const char* name;
+    std::function<void(Keybook&)> act;
+    const char* keyedAfter;  // what the action itself keys
+    friend void PrintTo(const AutoCqStop& c, std::ostream* os) { *os << c.name; }
+};
+
+class AutoCq : public Keying, public testing::WithParamInterface<AutoCqStop> {};
+
+TEST_P(AutoCq, RepeatsF1AfterThePauseUntilTheOperatorActs) {
+    h.keybook->menuClicked(Menu::cmmPort1);
+    h.window->setText(Control::txtF1, "E");
+    h.window->setText(Control::txtF2, "T");
+    h.keybook->menuClicked(Menu::mnuAutoCq);
+    for (int calls = 1; calls <= 2; ++calls) {
+        ASSERT_TRUE(h.keybook->keyer().waitUntilIdle(10s));
+        EXPECT_EQ(h.serial.levels().size(), 2u * calls);
+        EXPECT_EQ(h.window->runPosted(), 1);
+        ASSERT_TRUE(h.window->isTimerRunning(TimerId::AutoCq));
+        EXPECT_EQ(h.window->timerInterval(TimerId::AutoCq), 3000);
+        if (calls == 1) h.keybook->timerTick(TimerId::AutoCq);
+    }
+    GetParam().act(*h.keybook);
+    EXPECT_FALSE(h.window->isTimerRunning(TimerId::AutoCq));
+    EXPECT_FALSE(h.keybook->autoCqRunning());
+    h.keybook->timerTick(TimerId::AutoCq);
+    ASSERT_TRUE(h.keybook->keyer().waitUntilIdle(10s));
+    h.window->runPosted();
+    EXPECT_FALSE(h.window->isTimerRunning(TimerId::AutoCq));
+    // Key-downs only: Disable Port also releases the line once more.
+    auto downs = [](const auto& elements) {
+        return std::count_if(elements.begin(), elements.end(), [](const auto& e) { return e.down; });
+    };
+    EXPECT_EQ(downs(h.serial.levels()), 2 + downs(plannedElements(GetParam().keyedAfter)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stops, AutoCq,
+    testing::Values(
+        AutoCqStop{"TypingACall", [](Keybook& k) { k.keyPress(Control::txtCallsign, 'K'); }, ""},
+        AutoCqStop{"Escape", [](Keybook& k) { k.Form_KeyUp(key::kEscape, 0); }, ""},
+        AutoCqStop{"F2", [](Keybook& k) { k.Form_KeyUp(key::kF1 + 1, 0); }, "T"},
+        AutoCqStop{"F1", [](Keybook& k) { k.Form_KeyUp(key::kF1, 0); }, "E"},
+        AutoCqStop{"TheMenuItemAgain", [](Keybook& k) { k.menuClicked(Menu::mnuAutoCq); }, ""},
+        AutoCqStop{"DisablePort", [](Keybook& k) { k.menuClicked(Menu::mnudisablePort); }, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Keying, AutoCqPauseTakesWholeSecondsFromOneToSixty) {
+    const std::pair<const char*, int> answers[] = {{"5", 5000}, {"0", 5000},  {"61", 5000},
+                                                   {"2x", 5000}, {"", 5000},  {"60", 60000}};
+    h.keybook->menuClicked(Menu::cmmPort1);
+    h.window->setText(Control::txtF1, "E");
+    for (auto [typed, pause] : answers) {
+        h.dialogs.clear();
+        h.dialogs.answerInput(std::string(typed));
+        h.keybook->menuClicked(Menu::mnuAutoCqPause);
+        EXPECT_EQ(h.dialogs.shown().size(), pause == std::atoi(typed) * 1000 ? 1u : 2u) << typed;
+        h.keybook->menuClicked(Menu::mnuAutoCq);
+        ASSERT_TRUE(h.keybook->keyer().waitUntilIdle(10s));
+        h.window->runPosted();
+        EXPECT_EQ(h.window->timerInterval(TimerId::AutoCq), pause) << typed;
+        h.keybook->menuClicked(Menu::mnuAutoCq);
+    }
+}
+
+TEST_F(Keying, AutoCqWithNoPortOpenSaysSoAndKeysNothing) {
+    h.keybook->menuClicked(Menu::mnuAutoCq);
+    EXPECT_FALSE(h.keybook->autoCqRunning());
+    EXPECT_EQ(h.window->statusTexts,
+              std::vector<std::string>{"No keying port open: choose SetPort to send CW."});
+    EXPECT_TRUE(keyed().empty());
+}
+
 TEST_F(Keying, ExitClosesThePort) {
     h.keybook->menuClicked(Menu::cmmPort1);
     h.dialogs.answerYes();
@@ -238,14 +460,36 @@ TEST_F(CwMemories, NoKeepsTheFileUntilALaterYesSavesBoth) {
 }
 
 TEST_F(CwMemories, EmptyInputOrCancelKeepsTheOldText) {
-    for (std::optional<std::string> answer : {std::optional<std::string>(""),
-                                              std::optional<std::string>()}) {
+    for (std::optional<std::string> answer :
+         {std::optional<std::string>(""), std::optional<std::string>(),
+          std::optional<std::string>("\""), std::optional<std::string>("\"\"")}) {
         h.dialogs.clear();
         h.dialogs.answerInput(answer);
         h.keybook->menuClicked(Menu::mnuF1);
         EXPECT_EQ(h.dialogs.texts().back(), "You did not type anything or pressed cancel.");
         EXPECT_EQ(h.window->text(Control::txtF1), "DE N0CALL K");
     }
+    EXPECT_FALSE(h.folder.exists("CWBuffRecord.txt"));
+}
+
+TEST_F(CwMemories, AMacroIsSavedAsTypedAndReadBack) {
+    enter(Menu::mnuF2, "{CALL} 599 {MYCHAPTER} {MYNAME}", true);
+    EXPECT_EQ(h.folder.read("CWBuffRecord.txt"),
+              R"("DE N0CALL K","{CALL} 599 {MYCHAPTER} {MYNAME}","NAME IS JOE","UR CALL?","UR NR?","UR NAME?","GL CUL 73 K","DE N0CALL K","")"
+              "\r\n");
+    h.reload();
+    EXPECT_EQ(h.window->text(Control::txtF2), "{CALL} 599 {MYCHAPTER} {MYNAME}");
+}
+
+TEST_F(CwMemories, AnUnknownMacroIsRefusedAndTheMemoryKept) {
+    h.dialogs.answerInput("{CALL} {RTS} {MYCALL}");
+    h.keybook->menuClicked(Menu::mnuF2);
+    ASSERT_EQ(h.dialogs.shown().size(), 2u);
+    EXPECT_EQ(h.dialogs.shown()[1].text,
+              "{RTS} is no macro Keybook knows, so the F2 message was not changed. A message "
+              "may hold {CALL} {MYCALL} {MYNAME} {MYCHAPTER} {RST} {NAME}.");
+    EXPECT_EQ(h.dialogs.shown()[1].icon, Icon::Exclamation);
+    EXPECT_EQ(h.window->text(Control::txtF2), "59");
     EXPECT_FALSE(h.folder.exists("CWBuffRecord.txt"));
 }
 

@@ -26,12 +26,25 @@ TEST_P(SpeedSteps, ChangeByAQuarterRounded) {
     EXPECT_EQ(decreasedSpeed(GetParam().from), GetParam().down) << GetParam().from;
 }
 
+// Within 5 to 50 wpm.
 INSTANTIATE_TEST_SUITE_P(Menu, SpeedSteps,
-                         testing::Values(StepCase{13, 16, 10}, StepCase{2, 2, 2},  // 2.5, 1.5
-                                         StepCase{3, 4, 2}, StepCase{6, 8, 4},     // 7.5, 4.5
-                                         StepCase{25, 31, 19},
-                                         // 37,500 does not fit in 16 bits: the speed stays
-                                         StepCase{30000, 30000, 22500}));
+                         testing::Values(StepCase{13, 16, 10}, StepCase{10, 12, 8},  // 12.5, 7.5
+                                         StepCase{14, 18, 10},                       // 10.5
+                                         StepCase{6, 8, 5},                          // 4.5
+                                         StepCase{5, 6, 5}, StepCase{25, 31, 19},
+                                         StepCase{40, 50, 30}, StepCase{45, 50, 34},
+                                         StepCase{50, 50, 38}));
+
+TEST(KeyerSpeed, SpeedKeysStepTwoWithinFiveToFifty) {
+    struct Case {
+        int16_t from;
+        int step;
+        int16_t to;
+    };
+    const Case cases[] = {{13, 2, 15}, {13, -2, 11}, {49, 2, 50}, {50, 2, 50},
+                          {6, -2, 5},  {5, -2, 5},   {48, 2, 50}, {7, -2, 5}};
+    for (const Case& c : cases) EXPECT_EQ(steppedSpeed(c.from, c.step), c.to) << c.from << c.step;
+}
 
 TEST(KeyerSpeed, TimeTickIsTimingAdjustPerWordPerMinute) {
     EXPECT_EQ(timeTick(4500, 13), 346);

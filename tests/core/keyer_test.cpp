@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -60,7 +61,8 @@ TEST(Keyer, CharactersOutsideTheTableKeyNothing) {
 }
 
 // What happens when keys arrive during a message: at the n-th switch of the line (counted
-// from 0) the operator sends a text or presses Escape.
+// from 0) the operator sends a text or presses Escape. A text sent meanwhile waits for the
+// message and follows it after a word gap, so the line shows the texts joined by spaces.
 struct KeyDuring {
     const char* name;
     const char* message;
@@ -71,7 +73,7 @@ struct KeyDuring {
 
 class KeysDuringAMessage : public testing::TestWithParam<KeyDuring> {};
 
-TEST_P(KeysDuringAMessage, KeepTheOrderOfSending) {
+TEST_P(KeysDuringAMessage, NeverMixTwoMessages) {
     KeyerRig rig;
     int switches = 0;
     rig.line.onDtr = [&](const FakeSerialLine::Level&) {
@@ -88,18 +90,48 @@ TEST_P(KeysDuringAMessage, KeepTheOrderOfSending) {
     EXPECT_FALSE(rig.line.dtr());
 }
 
-// C is 8 switches, M 4, E 2.
+// C is 8 switches, M 4, E 2, the word gap 1.
 INSTANTIATE_TEST_SUITE_P(
     Cases, KeysDuringAMessage,
     testing::Values(
         KeyDuring{"EscapeInTheSecondLetterFinishesIt", "CQ CQ", {{9, ""}}, "CQ"},
         KeyDuring{"EscapeInTheLastElementOfALetter", "CQ CQ", {{7, ""}}, "C"},
-        KeyDuring{"NestedSendGoesFirstThenTheMessageGoesOn", "MM", {{0, "E"}}, "MEM"},
-        KeyDuring{"TwoNestedSendsInnermostFirst", "MM", {{0, "E"}, {4, "T"}}, "METM"},
-        KeyDuring{"EscapeInANestedSendStopsBoth", "MMM", {{0, "EE"}, {4, ""}}, "ME"},
-        KeyDuring{"SendAfterEscapeInOneCharacterClearsTheStop", "MM", {{1, ""}, {2, "E"}},
-                  "MEM"}),
+        KeyDuring{"ASendDuringAMessageFollowsItAfterAWordGap", "MM", {{0, "E"}}, "MM E"},
+        KeyDuring{"ASendDuringTheLastElementStillWaits", "MM", {{7, "E"}}, "MM E"},
+        KeyDuring{"TwoSendsDuringOneMessageGoInTheirOrder", "MM", {{0, "E"}, {4, "T"}},
+                  "MM E T"},
+        KeyDuring{"ASendDuringAQueuedMessageWaitsForIt", "M", {{0, "EE"}, {5, "T"}}, "M EE T"},
+        KeyDuring{"EscapeDropsEveryQueuedMessage", "MMM", {{0, "EE"}, {1, "T"}, {4, ""}}, "MM"},
+        KeyDuring{"EscapeInAQueuedMessageEndsItsCharacter", "M", {{0, "EE"}, {5, ""}}, "M E"},
+        KeyDuring{"ASendAfterEscapeFollowsTheLastCharacter", "MM", {{1, ""}, {2, "E"}},
+                  "M E"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A switch that fails leaves the line's level unknown: the keyer keys nothing more on it,
+// drops what is queued, closes the port and tells the window once.
+TEST(Keyer, AFailingSwitchEndsTheSendAndClosesThePort) {
+    KeyerRig rig;
+    std::atomic<int> failures{0};
+    rig.keyer->onLineFailure([&] { ++failures; });
+    int switches = 0;
+    rig.line.onDtr = [&](const FakeSerialLine::Level&) {
+        if (switches == 0) rig.keyer->send("TEST");
+        if (++switches == 3) rig.line.switchesFail = true;
+    };
+    rig.keyer->send("MM");
+    ASSERT_TRUE(rig.keyer->waitUntilIdle(10s));
+    EXPECT_EQ(failures, 1);
+    EXPECT_EQ(rig.line.levels().size(), 3u);
+    EXPECT_FALSE(rig.line.isOpen());
+    EXPECT_FALSE(rig.line.dtr());
+    EXPECT_FALSE(rig.keyer->portOpen());
+
+    rig.line.switchesFail = false;
+    rig.keyer->send("E");
+    ASSERT_TRUE(rig.keyer->waitUntilIdle(10s));
+    EXPECT_EQ(rig.line.levels().size(), 3u);
+    EXPECT_EQ(failures, 1);
+}
 
 TEST(Keyer, StopWhileIdleIsClearedByTheNextSend) {
     KeyerRig rig;

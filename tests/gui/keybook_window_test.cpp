@@ -10,6 +10,8 @@
 #include <QApplication>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QLabel>
+#include <QStatusBar>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -21,6 +23,7 @@
 #include "platform/qt/qt_main_window.h"
 #include "platform/qt/window_handlers.h"
 #include "app/keybook.h"
+#include "support/dtr_reader.h"
 #include "support/harness.h"
 
 namespace keybook::test {
@@ -414,6 +417,106 @@ TEST_F(KeybookWindow, CloseButtonAsksBeforeEndingTheProgram) {
     EXPECT_TRUE(window.close());
     EXPECT_TRUE(app->ended());
     EXPECT_TRUE(answers.allAnswered());
+}
+
+// Keying on the machine's real first port, DTR read back from outside; skipped where the
+// port is missing. The port is opened from the SetPort menu.
+class KeyingWindow : public KeybookWindow {
+protected:
+    void SetUp() override {
+        if (!reader.usable()) GTEST_SKIP() << "no usable serial port at the first port";
+        seedRegistered();
+        startInFront();
+        app->mainWindow()->action(Menu::cmmPort1)->trigger();
+        ASSERT_EQ(app->mainWindow()->text(Control::cboMode), "CW") << "the port did not open";
+    }
+    // Clicks into a box, replaces its text by typing, as the operator edits a memory.
+    void retype(Control c, const char* text) {
+        QTest::mouseClick(box(c), Qt::LeftButton);
+        ASSERT_EQ(app->mainWindow()->focused(), c) << controlName(c);
+        key(Qt::Key_A, Qt::ControlModifier);
+        keys(text);
+    }
+    // What went out on DTR from pressing the keys until the line has rested for a while.
+    std::vector<DtrRecorder::Edge> keyedBy(std::initializer_list<Qt::Key> pressed) {
+        DtrRecorder recorder(reader);
+        for (Qt::Key k : pressed) key(k);
+        // The recorder keeps polling while the event loop runs the keyer's news.
+        std::vector<DtrRecorder::Edge> edges;
+        QTest::qWait(1);
+        edges = recorder.edgesUntilQuiet(std::chrono::milliseconds(700), std::chrono::seconds(20));
+        EXPECT_FALSE(reader.dtr()) << "the message ended with the key down";
+        return edges;
+    }
+    DtrReader reader;
+};
+
+TEST_F(KeybookWindow, TheStatusBarShowsTheKeyingSpeedBesideTheRigAndPageUpRaisesIt) {
+    seedRegistered();
+    QtMainWindow& window = startInFront();
+    auto* speed = window.findChild<QLabel*>(QStringLiteral("keyingSpeed"));
+    ASSERT_NE(speed, nullptr);
+    EXPECT_TRUE(speed->isVisible());
+    EXPECT_EQ(speed->accessibleName(), QStringLiteral("Keying speed"));
+    EXPECT_EQ(speed->text(), QStringLiteral("13 wpm"));
+    auto* rig = window.findChild<QLabel*>(QStringLiteral("rigStatus"));
+    ASSERT_NE(rig, nullptr);
+    EXPECT_TRUE(rig->isVisible());
+    EXPECT_EQ(speed->parentWidget(), rig->parentWidget());
+    EXPECT_LT(speed->x(), rig->x()) << "the speed stands left of the rig's line";
+
+    key(Qt::Key_PageUp, Qt::NoModifier, 2);
+    EXPECT_EQ(speed->text(), QStringLiteral("17 wpm"));
+    key(Qt::Key_PageDown);
+    EXPECT_EQ(speed->text(), QStringLiteral("15 wpm"));
+    // Shown also when the message boxes of a shown status line come and go.
+    window.showStatus("No keying port open: choose SetPort to send CW.");
+    EXPECT_TRUE(speed->isVisible());
+    EXPECT_EQ(window.focused(), Control::txtCallsign);
+}
+
+// 5 T's are 31 units from the first key-down to the last key-up: 2.19 s at 17 wpm, 2.48 s at
+// 15 and 1.96 s at 19. The check allows 4 % for the reader's polling on a busy machine.
+TEST_F(KeyingWindow, PageUpTwiceFromThirteenKeysSeventeenWordsPerMinute) {
+    retype(Control::txtF1, "ttttt");
+    retype(Control::txtCallsign, "");
+    key(Qt::Key_PageUp, Qt::NoModifier, 2);
+    const auto edges = keyedBy({Qt::Key_F1});
+    const std::chrono::nanoseconds unit = std::chrono::nanoseconds(1'200'000'000) / 17;
+    EXPECT_EQ(heardRuns(edges, unit), plannedRuns("TTTTT"));
+    ASSERT_GE(edges.size(), 2u);
+    const double seconds = std::chrono::duration<double>(edges.back().time - edges.front().time).count();
+    EXPECT_NEAR(seconds, 31 * 1.2 / 17, 0.04 * 31 * 1.2 / 17);
+}
+
+// The call, then the report: F2 pressed while F9 is keying waits for the call. A memory
+// holding {CALL} then keys the call still in the box.
+TEST_F(KeyingWindow, F9ThenF2KeyTheCallThenTheReportAndACallMemoryKeysTheCallTyped) {
+    retype(Control::txtF3, "{call} tu");
+    retype(Control::txtCallsign, "k4abc");
+    key(Qt::Key_PageUp, Qt::NoModifier, 6);  // 25 wpm
+    const std::chrono::nanoseconds unit = std::chrono::nanoseconds(1'200'000'000) / 25;
+    EXPECT_EQ(heardRuns(keyedBy({Qt::Key_F9, Qt::Key_F2}), unit), plannedRuns("K4ABC 59"));
+    EXPECT_EQ(heardRuns(keyedBy({Qt::Key_F3}), unit), plannedRuns("K4ABC TU"));
+    EXPECT_EQ(box(Control::txtF3)->text(), QStringLiteral("{call} tu"));
+}
+
+// Ctrl+Q starts the auto-CQ: F1 goes out, and again 3 s after it ended; typing the first
+// letter of an answering call ends it, and the line stays at rest after the next pause.
+TEST_F(KeyingWindow, AutoCqRepeatsF1UntilTheOperatorTypesACall) {
+    retype(Control::txtF1, "t");
+    retype(Control::txtCallsign, "");
+    key(Qt::Key_Q, Qt::ControlModifier);
+    for (int call = 1; call <= 2; ++call) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return reader.dtr(); }, 6000)) << "call " << call;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !reader.dtr(); }, 2000)) << "call " << call;
+    }
+    keys("k");
+    EXPECT_EQ(box(Control::txtCallsign)->text(), QStringLiteral("K"));
+    DtrRecorder recorder(reader);
+    QTest::qWait(4500);
+    EXPECT_TRUE(recorder.edgesUntilQuiet(std::chrono::milliseconds(0), std::chrono::seconds(1)).empty())
+        << "the auto-CQ went on after a call was typed";
 }
 
 }  // namespace

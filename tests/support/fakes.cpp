@@ -146,6 +146,7 @@ bool FakeKeyingClock::sleepUntil(TimePoint deadline, std::stop_token stop) {
 
 bool FakeSerialLine::open(int port) {
     std::lock_guard lock(mutex_);
+    if (port == port_) port_ = 0;  // a port is closed to be reopened
     if (!existingPorts.count(port)) return false;
     port_ = port;
     dtr_ = false;
@@ -165,15 +166,17 @@ bool FakeSerialLine::isOpen() const {
     return port_ != 0;
 }
 
-void FakeSerialLine::setDtr(bool asserted) {
+bool FakeSerialLine::setDtr(bool asserted) {
     Level level{clock_.now(), asserted};
     {
         std::lock_guard lock(mutex_);
-        if (port_ == 0) return;
+        if (port_ == 0) return true;
+        if (switchesFail) return false;
         dtr_ = asserted;
         levels_.push_back(level);
     }
     if (onDtr) onDtr(level);
+    return true;
 }
 
 std::vector<FakeSerialLine::Level> FakeSerialLine::levels() const {

@@ -78,6 +78,8 @@ public:
     int runPosted();
     void setRigStatus(std::string_view t) override { rigStatus = std::string(t); }
     std::string rigStatus;
+    void setKeyingSpeed(std::string_view t) override { keyingSpeed = std::string(t); }
+    std::string keyingSpeed;
 
     // Inspection.
     const std::vector<std::string>& list(Control c) { return lists_[c]; }
@@ -206,11 +208,13 @@ public:
 
     std::set<int> existingPorts{1, 2};
     std::function<void(const Level&)> onDtr;
+    // From the moment it is set, every DTR switch fails and is not recorded.
+    std::atomic<bool> switchesFail{false};
 
     bool open(int port) override;
     bool close() override;
     bool isOpen() const override;
-    void setDtr(bool asserted) override;
+    bool setDtr(bool asserted) override;
 
     std::vector<Level> levels() const;
     int openPort() const;

@@ -6,10 +6,16 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 
 namespace keybook {
 namespace {
+
+// The descriptor of the open keying port, for releaseOpenKeyingLine. One keying port is
+// open at a time in the program.
+std::atomic<int> openKeyingFd{-1};
+static_assert(std::atomic<int>::is_always_lock_free);
 
 void releaseDtrAndRts(int fd) {
     int bits = TIOCM_DTR | TIOCM_RTS;
@@ -36,10 +42,16 @@ std::string serialDevicePath(int port) {
     return "/dev/ttyS" + std::to_string(port - 1);
 }
 
+void releaseOpenKeyingLine() noexcept {
+    const int fd = openKeyingFd.load();
+    if (fd >= 0) releaseDtrAndRts(fd);
+}
+
 PosixSerialLine::~PosixSerialLine() { close(); }
 
 bool PosixSerialLine::open(int port) {
-    close();
+    // The lock below would refuse a second descriptor of the port this one holds.
+    if (port == port_) close();
     const std::string path = serialDevicePath(port);
     int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return false;
@@ -51,22 +63,27 @@ bool PosixSerialLine::open(int port) {
     }
     // Setting the speed may raise the lines again on some drivers.
     releaseDtrAndRts(fd);
+    close();
     fd_ = fd;
+    port_ = port;
+    openKeyingFd = fd;
     return true;
 }
 
 bool PosixSerialLine::close() {
     if (fd_ < 0) return false;
     releaseDtrAndRts(fd_);
+    openKeyingFd = -1;
     const int result = ::close(fd_);
     fd_ = -1;
+    port_ = 0;
     return result == 0;
 }
 
-void PosixSerialLine::setDtr(bool asserted) {
-    if (fd_ < 0) return;
+bool PosixSerialLine::setDtr(bool asserted) {
+    if (fd_ < 0) return true;
     int bits = TIOCM_DTR;
-    ioctl(fd_, asserted ? TIOCMBIS : TIOCMBIC, &bits);
+    return ioctl(fd_, asserted ? TIOCMBIS : TIOCMBIC, &bits) == 0;
 }
 
 }  // namespace keybook

@@ -13,16 +13,21 @@ namespace keybook {
 // The device behind port n.
 std::string serialDevicePath(int port);
 
+// Releases DTR and RTS of the keying port that is open, if any. Async-signal-safe (one
+// atomic load and one ioctl), so a signal handler or a crash path can call it first.
+void releaseOpenKeyingLine() noexcept;
+
 class PosixSerialLine : public SerialLine {
 public:
     ~PosixSerialLine() override;
     bool open(int port) override;
     bool close() override;
     bool isOpen() const override { return fd_ >= 0; }
-    void setDtr(bool asserted) override;
+    bool setDtr(bool asserted) override;
 
 private:
     int fd_ = -1;
+    int port_ = 0;
 };
 
 }  // namespace keybook

@@ -68,6 +68,8 @@ const MenuSpec kMenus[] = {
       {Menu::mnuSndF4, "SndF4"}, {Menu::mnuSndF5, "SndF5"}, {Menu::mnuSndF6, "SndF6"},
       {Menu::mnuSndF7, "SndF7"}, {Menu::mnuSndF8, "SndF8"}, {Menu::mnuSndF9, "SndF9"},
       {Menu::mnuSndF10, "SndF10"},
+      {Menu::mnuAutoCq, "Auto CQ", kCtrl | Qt::Key_Q},
+      {Menu::mnuAutoCqPause, "Auto CQ Pause..."},
       {Menu::mnuSndF11, "SndF11", {}, kHidden},
       {Menu::mnuSndF12, "SndF12", {}, kHidden}}},
     {"mnuDateTime", "Date/Time", {{Menu::mnuOFF, "OFF"}, {Menu::mnuON, "ON"}}},

@@ -72,6 +72,10 @@ QtMainWindow::QtMainWindow()
             if (WindowHandlers* k = core()) k->timerTick(id);
         });
     }
+    keyingSpeed_ = new QLabel(this);
+    keyingSpeed_->setObjectName(QStringLiteral("keyingSpeed"));
+    keyingSpeed_->setAccessibleName(QStringLiteral("Keying speed"));
+    statusBar()->addPermanentWidget(keyingSpeed_);
     rigStatus_ = new QLabel(this);
     rigStatus_->setObjectName(QStringLiteral("rigStatus"));
     rigStatus_->setAccessibleName(QStringLiteral("Rig"));
@@ -169,6 +173,11 @@ bool QtMainWindow::onKeyEvent(QWidget& widget, std::optional<Control> c, QKeyEve
         if (c && core()) core()->keyUp(*c, vk);
     } else {
         core()->Form_KeyDown(vk, shiftMask(event));
+        // PgUp and PgDn set the keying speed: a combo box must not also change its choice.
+        if (vk == key::kPageUp || vk == key::kPageDown) {
+            event.accept();
+            return true;
+        }
         auto* edit = qobject_cast<QLineEdit*>(target.data());
         if (edit && c && core()) {
             if (isEnterKey(event)) {
@@ -378,6 +387,9 @@ void QtMainWindow::runOnWindowThread(std::function<void()> f) {
 }
 
 void QtMainWindow::setRigStatus(std::string_view text) { rigStatus_->setText(fromCp1252(text)); }
+void QtMainWindow::setKeyingSpeed(std::string_view text) {
+    keyingSpeed_->setText(fromCp1252(text));
+}
 
 void QtMainWindow::setDataFolder(const QString& path) {
     folderStatus_->setText(QStringLiteral("Folder: ") + path);

@@ -76,6 +76,7 @@ public:
     // The data folder in use, shown at all times: after a switch the operator sees which
     // year's log the entries go to.
     void setDataFolder(const QString& path);
+    void setKeyingSpeed(std::string_view text) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -93,9 +94,10 @@ private:
 
     MainWindowWidgets w_;
     MenuActions actions_{};
-    std::array<QTimer*, 3> timers_{};
+    std::array<QTimer*, 4> timers_{};
     QLabel* rigStatus_ = nullptr;
     QLabel* folderStatus_ = nullptr;
+    QLabel* keyingSpeed_ = nullptr;
     std::map<Control, Rgb> textColors_;
     std::unique_ptr<WindowHandlers> handlers_;
     bool forwarding_ = true;

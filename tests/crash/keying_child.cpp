@@ -1,0 +1,26 @@
+// The process the keying-port test ends while it holds the key down: it opens port 1,
+// keys long dashes at 2 wpm and says "keying" once the keyer runs. argv[1] "guarded"
+// installs the program's keying-line guard first; anything else leaves it out, to show
+// what the guard changes.
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <thread>
+
+#include "keyer/keyer.h"
+#include "platform/os/keying_guard.h"
+#include "platform/os/posix_serial_line.h"
+
+int main(int argc, char* argv[]) {
+    if (argc > 1 && std::strcmp(argv[1], "guarded") == 0) keybook::guardKeyingLine();
+    keybook::PosixSerialLine line;
+    keybook::SteadyKeyingClock clock;
+    keybook::Keyer keyer(line, clock);
+    keyer.setUnit(std::chrono::milliseconds(600));
+    if (!keyer.openPort(1)) return 3;
+    keyer.send("TTTTTTTTTT");
+    std::puts("keying");
+    std::fflush(stdout);
+    std::this_thread::sleep_for(std::chrono::minutes(1));
+    return 0;
+}
