@@ -37,7 +37,24 @@ void writeOrSayWhy(Dialogs& dialogs, const std::string& what, const std::string&
 
 }  // namespace
 
+bool Keybook::mnuSubmissionDetails_Click() {
+    const std::optional<SubmissionDetails> edited =
+        dialogs_.editSubmissionDetails(readSubmissionDetails(files_).value_or(SubmissionDetails{}));
+    if (!edited) return false;
+    try {
+        writeSubmissionDetails(files_, *edited);
+    } catch (const KeybookError& e) {
+        dialogs_.notice("The submission details could not be saved (" + e.description() +
+                            "); nothing was changed.",
+                        Icon::Exclamation);
+        return false;
+    }
+    return true;
+}
+
 void Keybook::mnuToCabrillo_Click() {
+    // A contest robot refuses a log without its categories: they are asked for once.
+    if (!readSubmissionDetails(files_) && !mnuSubmissionDetails_Click()) return;
     writeOrSayWhy(dialogs_, "Cabrillo log", "No file was changed.", [&] {
         const ExportOutcome out = writeCabrilloFile(files_, readExportInput(files_));
         dialogs_.notice(outcomeText("Cabrillo log", out, "they are written as X-QSO lines"));

@@ -160,6 +160,8 @@ public:
     void mnuToCabrillo_Click();
     void mnuToAdif_Click();
     void mnuReviewLog_Click();
+    // Returns false when the operator cancelled the form.
+    bool mnuSubmissionDetails_Click();
 
     // History file and searches.
     void mnuHistFileAdd_Click();

@@ -12,6 +12,7 @@
 #include "platform/controls.h"
 #include "platform/focus_router.h"
 #include "platform/rig.h"
+#include "reports/submission_details.h"
 
 namespace keybook {
 
@@ -105,6 +106,8 @@ public:
     virtual std::optional<std::string> input(std::string_view prompt, std::string_view title) = 0;
     // The Rig Settings form, filled with `current`; nothing when cancelled.
     virtual std::optional<RigSettings> editRigSettings(const RigSettings& current) = 0;
+    // The Submission Details form, filled with `current`; nothing when cancelled.
+    virtual std::optional<SubmissionDetails> editSubmissionDetails(const SubmissionDetails& current) = 0;
 };
 
 // The program as a whole: ending it, and unloading and loading the main window afresh.

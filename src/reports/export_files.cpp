@@ -38,6 +38,7 @@ ExportInput readExportInput(const DataFolder& files) {
     in.registration = readStationForReport(files);
     in.log = readLog(files);
     in.totals = totalsFromLog(in.log);
+    in.details = readSubmissionDetails(files).value_or(SubmissionDetails{});
     return in;
 }
 

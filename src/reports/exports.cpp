@@ -135,6 +135,12 @@ ExportResult buildCabrillo(const ExportInput& in) {
     header("CATEGORY-OPERATOR", "SINGLE-OP");
     header("CATEGORY-BAND", "ALL");
     header("CATEGORY-MODE", categoryMode(in.log));
+    header("CATEGORY-ASSISTED", in.details.assisted);
+    header("CATEGORY-POWER", in.details.power);
+    header("CATEGORY-STATION", in.details.station);
+    header("CATEGORY-TRANSMITTER", in.details.transmitter);
+    header("LOCATION", in.details.location);
+    header("OPERATORS", in.details.operators.empty() ? ownCall : in.details.operators);
     header("CLAIMED-SCORE",
            std::to_string(reportScore(in.totals.counters, in.totals.bonusCalls.size()).final));
     header("CLUB", field(reg, reg::kChapterName));
@@ -201,6 +207,7 @@ ExportResult buildAdif(const ExportInput& in, std::string_view digitalMode,
         std::snprintf(date, sizeof date, "%04d%02d%02d", m.year, m.month, m.day);
         std::snprintf(time, sizeof time, "%02d%02d", m.hour, m.minute);
         adifField(t, "CALL", cabrilloCall(r.call));
+        adifField(t, "CONTEST_ID", kCabrilloContest);
         adifField(t, "QSO_DATE", date);
         adifField(t, "TIME_ON", time);
         adifField(t, "BAND", band->adif);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "logbook/qso_record.h"
+#include "reports/submission_details.h"
 #include "score/log_totals.h"
 
 namespace keybook {
@@ -16,6 +17,7 @@ struct ExportInput {
     std::vector<std::string> registration;  // the twelve fields of "LogOnFile.txt"
     std::vector<QsoRecord> log;
     LogTotals totals;
+    SubmissionDetails details;  // empty fields leave their header lines out
 };
 
 struct ExportResult {

@@ -117,6 +117,8 @@ TEST_F(FullDisk, ReportLeavesLastYearsFileAndNoWorkFile) {
 }
 
 TEST_F(FullDisk, ExportsLeaveNoFile) {
+    h.folder.write("KeybookSubmission.txt", "\"LOW\",\"FIXED\",\"ONE\",\"NON-ASSISTED\",\"OH\",\"\"\r\n");
+    before["KeybookSubmission.txt"] = h.folder.read("KeybookSubmission.txt");
     EXPECT_TRUE(underFileSizeLimit([&] {
         h.keybook->menuClicked(Menu::mnuToCabrillo);
         h.keybook->menuClicked(Menu::mnuToAdif);

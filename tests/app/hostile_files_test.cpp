@@ -81,6 +81,7 @@ TEST_P(HostileFiles, AreReadWithoutCrashOrHang) {
     h.keybook->menuClicked(Menu::mnuSearchHistory);
     const std::string historySearch = h.window->text(Control::txtPrevCon);
     h.keybook->menuClicked(Menu::mnuShowLogin);
+    h.dialogs.answerSubmissionDetails(SubmissionDetails{"LOW", "FIXED", "ONE", "NON-ASSISTED", "OH", ""});
     h.keybook->menuClicked(Menu::mnuToCabrillo);
     h.window->setText(Control::txtTotScore, "1");
     h.keybook->menuClicked(Menu::mnuRecount);

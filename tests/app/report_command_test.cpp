@@ -123,6 +123,30 @@ TEST_F(ReportCommand, PortableCallStaysInsideTheFolder) {
     EXPECT_TRUE(h.folder.exists("___W1ABC_P2026.txt"));
 }
 
+TEST_F(ReportCommand, ToCabrilloAsksForTheSubmissionDetailsOnceAndKeepsThem) {
+    const SubmissionDetails chosen{"QRP", "PORTABLE", "ONE", "NON-ASSISTED", "OH", ""};
+    h.dialogs.answerSubmissionDetails(std::nullopt);  // Cancel: nothing is written
+    h.keybook->menuClicked(Menu::mnuToCabrillo);
+    EXPECT_FALSE(h.folder.exists("N0CALL2026.log"));
+    EXPECT_FALSE(h.folder.exists("KeybookSubmission.txt"));
+
+    h.dialogs.answerSubmissionDetails(chosen);
+    h.keybook->menuClicked(Menu::mnuToCabrillo);
+    EXPECT_NE(h.folder.read("N0CALL2026.log").find("CATEGORY-POWER: QRP\r\n"), std::string::npos);
+    EXPECT_EQ(h.folder.read("KeybookSubmission.txt"),
+              "\"QRP\",\"PORTABLE\",\"ONE\",\"NON-ASSISTED\",\"OH\",\"\"\r\n");
+
+    h.keybook->menuClicked(Menu::mnuToCabrillo);  // asked once: no form this time
+    EXPECT_EQ(h.dialogs.detailsShown.size(), 2u);
+    EXPECT_TRUE(h.dialogs.allAnswersUsed());
+
+    // Print, Submission Details shows what is kept and changes it.
+    h.dialogs.answerSubmissionDetails(SubmissionDetails{"LOW", "FIXED", "ONE", "NON-ASSISTED", "OH", ""});
+    h.keybook->menuClicked(Menu::mnuSubmissionDetails);
+    EXPECT_EQ(h.dialogs.detailsShown.back(), chosen);
+    EXPECT_EQ(readSubmissionDetails(h.disk)->power, "LOW");
+}
+
 TEST_F(ReportCommand, CommandLineReviewListsWhatToQuestionAndSaysSoInItsExitStatus) {
     const std::string folder = h.folder.path().string();
     auto line = [](const char* call, const char* time, const char* comment) {

@@ -142,5 +142,29 @@ TEST(Exports, AsciiOnly) {
     EXPECT_EQ(toAscii("Jos\xE9 M\xFCller \x80"), "Jose Muller ");
 }
 
+TEST(Exports, SubmissionDetailsFillTheCabrilloCategoriesAndKeybookExportReadsThem) {
+    TempFolder dir;
+    for (const char* name : {"LogOnFile.txt", "cvqsolog.txt"})
+        dir.write(name, readFile(std::string(KEYBOOK_GOLDEN_DIR) + "/report/" + name));
+    OsDataFolder folder(dir.path());
+    EXPECT_FALSE(readSubmissionDetails(folder));  // never asked yet
+    const SubmissionDetails details{"QRP", "PORTABLE", "ONE", "NON-ASSISTED", "OH", "N0CALL K8OP"};
+    writeSubmissionDetails(folder, details);
+    EXPECT_EQ(readSubmissionDetails(folder), details);
+
+    const std::string text = buildCabrillo(readExportInput(folder)).text;
+    for (const char* line : {"CATEGORY-ASSISTED: NON-ASSISTED\r\n", "CATEGORY-POWER: QRP\r\n",
+                             "CATEGORY-STATION: PORTABLE\r\n", "CATEGORY-TRANSMITTER: ONE\r\n",
+                             "LOCATION: OH\r\n", "OPERATORS: N0CALL K8OP\r\n",
+                             "CREATED-BY: Keybook 0.1\r\n"})
+        EXPECT_NE(text.find(line), std::string::npos) << line;
+    EXPECT_LT(text.find("CATEGORY-POWER"), text.find("QSO: "));
+}
+
+TEST(Exports, EveryAdifRecordNamesTheContest) {
+    for (const auto& record : readAdif(buildAdif(fixture(), "RTTY", "20261212 150000").text))
+        EXPECT_EQ(record.at("CONTEST_ID"), "CV-QSO-PARTY");
+}
+
 }  // namespace
 }  // namespace keybook

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include "app/start_message.h"
 #include "gui_support.h"
@@ -517,6 +518,27 @@ TEST_F(KeyingWindow, AutoCqRepeatsF1UntilTheOperatorTypesACall) {
     QTest::qWait(4500);
     EXPECT_TRUE(recorder.edgesUntilQuiet(std::chrono::milliseconds(0), std::chrono::seconds(1)).empty())
         << "the auto-CQ went on after a call was typed";
+}
+
+TEST_F(KeybookWindow, SubmissionDetailsAreChosenFromTheKeyboardAndKept) {
+    seedRegistered();
+    QtMainWindow& window = startInFront();
+    QTimer::singleShot(0, &window, [&] {
+        QWidget* form = nullptr;
+        QTest::qWaitFor([&] { return (form = QApplication::activeModalWidget()) != nullptr; }, 3000);
+        ASSERT_NE(form, nullptr);
+        ASSERT_TRUE(bringToFront(*form));  // what a window manager does with a new dialog
+        QTest::keyClick(form->focusWidget(), Qt::Key_Down);  // power: LOW to HIGH
+        QTest::keyClick(form->focusWidget(), Qt::Key_Tab, Qt::NoModifier);
+        QTest::keyClick(form->focusWidget(), Qt::Key_Tab);
+        QTest::keyClick(form->focusWidget(), Qt::Key_Tab);
+        QTest::keyClick(form->focusWidget(), Qt::Key_Tab);
+        QTest::keyClicks(form->focusWidget(), "oh");  // location
+        QTest::keyClick(form->focusWidget(), Qt::Key_Return);
+    });
+    window.action(Menu::mnuSubmissionDetails)->trigger();
+    EXPECT_EQ(folder.read("KeybookSubmission.txt"),
+              "\"HIGH\",\"FIXED\",\"ONE\",\"NON-ASSISTED\",\"OH\",\"\"\r\n");
 }
 
 }  // namespace

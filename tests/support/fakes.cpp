@@ -229,15 +229,30 @@ int FakeWindow::runPosted() {
     return static_cast<int>(now.size());
 }
 
-std::optional<RigSettings> ScriptedDialogs::editRigSettings(const RigSettings& current) {
-    rigSettingsShown.push_back(current);
-    if (rigSettings_.empty()) {
-        ADD_FAILURE() << "the Rig Settings form opened with no answer scripted";
+namespace {
+
+// The next scripted answer of a form; a form nobody scripted fails the test.
+template <typename T>
+std::optional<T> nextAnswer(std::deque<std::optional<T>>& answers, const char* form) {
+    if (answers.empty()) {
+        ADD_FAILURE() << "the " << form << " form opened with no answer scripted";
         return std::nullopt;
     }
-    std::optional<RigSettings> answer = std::move(rigSettings_.front());
-    rigSettings_.pop_front();
+    std::optional<T> answer = std::move(answers.front());
+    answers.pop_front();
     return answer;
+}
+
+}  // namespace
+
+std::optional<RigSettings> ScriptedDialogs::editRigSettings(const RigSettings& current) {
+    rigSettingsShown.push_back(current);
+    return nextAnswer(rigSettings_, "Rig Settings");
+}
+
+std::optional<SubmissionDetails> ScriptedDialogs::editSubmissionDetails(const SubmissionDetails& current) {
+    detailsShown.push_back(current);
+    return nextAnswer(details_, "Submission Details");
 }
 
 bool FakeRig::open(const RigSettings& s, std::string& why) {

@@ -150,11 +150,14 @@ public:
     void answerRigSettings(std::optional<RigSettings> s) { rigSettings_.push_back(std::move(s)); }
     std::optional<RigSettings> editRigSettings(const RigSettings& current) override;
     std::vector<RigSettings> rigSettingsShown;
+    void answerSubmissionDetails(std::optional<SubmissionDetails> d) { details_.push_back(std::move(d)); }
+    std::optional<SubmissionDetails> editSubmissionDetails(const SubmissionDetails& current) override;
+    std::vector<SubmissionDetails> detailsShown;
 
     const std::vector<Shown>& shown() const { return shown_; }
     std::vector<std::string> texts() const;
     bool allAnswersUsed() const {
-        return answers_.empty() && inputs_.empty() && rigSettings_.empty();
+        return answers_.empty() && inputs_.empty() && rigSettings_.empty() && details_.empty();
     }
     void clear() { shown_.clear(); }
 
@@ -162,6 +165,7 @@ private:
     std::deque<bool> answers_;
     std::deque<std::optional<std::string>> inputs_;
     std::deque<std::optional<RigSettings>> rigSettings_;
+    std::deque<std::optional<SubmissionDetails>> details_;
     std::vector<Shown> shown_;
 };
 
