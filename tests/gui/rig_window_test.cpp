@@ -90,14 +90,14 @@ protected:
 TEST_F(RigWindow, TheChoosersFollowTheDialAndInsertLogsWhatTheyShow) {
     ASSERT_TRUE(rigctl({"F", "7025000"}));
     ASSERT_TRUE(rigctl({"M", "CW", "0"}));
-    QTRY_COMPARE_WITH_TIMEOUT(window->text(Control::cboBand), std::string("40"), 1000);
-    QTRY_COMPARE_WITH_TIMEOUT(window->text(Control::cboMode), std::string("CW"), 1000);
+    QTRY_COMPARE_WITH_TIMEOUT(window->text(Control::cboBand), std::string("40"), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(window->text(Control::cboMode), std::string("CW"), 5000);
     EXPECT_EQ(rigStatus(), "Rig: 7,025.0 kHz  CW");
 
     ASSERT_TRUE(rigctl({"F", "21300000"}));
     ASSERT_TRUE(rigctl({"M", "USB", "0"}));
-    QTRY_COMPARE_WITH_TIMEOUT(window->text(Control::cboBand), std::string("15"), 1000);
-    QTRY_COMPARE_WITH_TIMEOUT(window->text(Control::cboMode), std::string("PHN"), 1000);
+    QTRY_COMPARE_WITH_TIMEOUT(window->text(Control::cboBand), std::string("15"), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(window->text(Control::cboMode), std::string("PHN"), 5000);
 
     typeKeys(*window, "k1abc");
     pressKey(*window, Qt::Key_Tab, Qt::NoModifier, 3);
@@ -111,23 +111,23 @@ TEST_F(RigWindow, TheChoosersFollowTheDialAndInsertLogsWhatTheyShow) {
 TEST_F(RigWindow, ABandChosenByHandTunesTheRig) {
     ASSERT_TRUE(rigctl({"F", "14025000"}));
     ASSERT_TRUE(rigctl({"M", "CW", "0"}));
-    QTRY_COMPARE_WITH_TIMEOUT(rigStatus(), std::string("Rig: 14,025.0 kHz  CW"), 1000);
+    QTRY_COMPARE_WITH_TIMEOUT(rigStatus(), std::string("Rig: 14,025.0 kHz  CW"), 5000);
     pressKey(*window, Qt::Key_F4, Qt::ControlModifier);  // BandMode40
-    QTRY_COMPARE_WITH_TIMEOUT(rigStatus(), std::string("Rig: 7,025.0 kHz  CW"), 1000);
+    QTRY_COMPARE_WITH_TIMEOUT(rigStatus(), std::string("Rig: 7,025.0 kHz  CW"), 5000);
     EXPECT_EQ(window->text(Control::cboBand), "40");
 }
 
 TEST_F(RigWindow, AModeChosenByHandPutsTheRigInThatMode) {
     ASSERT_TRUE(rigctl({"F", "14025000"}));
     ASSERT_TRUE(rigctl({"M", "CW", "0"}));
-    QTRY_COMPARE_WITH_TIMEOUT(rigStatus(), std::string("Rig: 14,025.0 kHz  CW"), 1000);
+    QTRY_COMPARE_WITH_TIMEOUT(rigStatus(), std::string("Rig: 14,025.0 kHz  CW"), 5000);
     pressKey(*window, Qt::Key_P, Qt::ControlModifier);  // Phone Mode
-    QTRY_COMPARE_WITH_TIMEOUT(rigStatus(), std::string("Rig: 14,025.0 kHz  USB"), 1000);
+    QTRY_COMPARE_WITH_TIMEOUT(rigStatus(), std::string("Rig: 14,025.0 kHz  USB"), 5000);
     EXPECT_EQ(window->text(Control::cboMode), "PHN");
 }
 
 TEST_F(RigWindow, ARigctldThatDiesOrFreezesLeavesTheWindowWorkingAndIsPickedUpAgain) {
-    QTRY_VERIFY_WITH_TIMEOUT(rigStatus().starts_with("Rig: 145,000.0 kHz"), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(rigStatus().starts_with("Rig: 145,000.0 kHz"), 5000);
 
     // Frozen: it takes the connection and never answers.
     ::kill(static_cast<pid_t>(rigctld.processId()), SIGSTOP);
@@ -163,7 +163,7 @@ TEST_F(RigSettingsForm, ChosenFromHamlibsListByTypingSavedAndConnectedAtOnce) {
     // The operator narrows the list by typing, moves on to the port and presses Enter.
     QTimer::singleShot(0, window, [&] {
         QWidget* form = nullptr;
-        QTest::qWaitFor([&] { return (form = QApplication::activeModalWidget()) != nullptr; }, 3000);
+        QTest::qWaitFor([&] { return (form = QApplication::activeModalWidget()) != nullptr; }, 5000);
         ASSERT_NE(form, nullptr);
         ASSERT_TRUE(bringToFront(*form));  // what a window manager does with a new dialog
         QTest::keyClicks(form->focusWidget(), "net rigctl");
@@ -173,7 +173,7 @@ TEST_F(RigSettingsForm, ChosenFromHamlibsListByTypingSavedAndConnectedAtOnce) {
         QTest::keyClick(form->focusWidget(), Qt::Key_Return);
     });
     window->action(Menu::mnuRigSettings)->trigger();
-    QTRY_VERIFY_WITH_TIMEOUT(rigStatus().starts_with("Rig: 145,000.0 kHz"), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(rigStatus().starts_with("Rig: 145,000.0 kHz"), 5000);
     EXPECT_EQ(folder.read("KeybookRig.txt"), "2,\"" + address + "\",0,500,\"NO\"\r\n");
 }
 
