@@ -119,9 +119,11 @@ void Keybook::mnuReviewLog_Click() {
     }
     std::string listed = "  " + std::to_string(found.size()) +
                          (found.size() == 1 ? " question" : " questions") +
-                         " a log manager would ask; correct the log before To File:\r\n";
+                         " a log manager would ask; correct the log before To File (double-click a line to "
+                         "open it in Edit Contacts):\r\n";
     for (const ReviewFinding& f : found) listed += "  " + reviewLine(f) + "\r\n";
     showListing(listed);
+    reviewListed_ = std::move(found);  // a double click opens the contact in Edit Contacts
 }
 
 }  // namespace keybook

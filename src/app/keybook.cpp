@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/chapter_sets.h"
+#include "app/contact_editor.h"
 #include "app/failure_message.h"
 #include "app/registration.h"
 #include "app/rig_control.h"
@@ -39,7 +40,12 @@ Keybook::Keybook(Platform p)
         rig_ = std::make_unique<RigControl>(p.makeRig(), [this] {
             win_.runOnWindowThread([this] { rigChanged(); });
         });
+    if (p.contactTable)
+        editor_ = std::make_unique<ContactEditor>(*p.contactTable, dialogs_, files_,
+                                                  [this] { logRewritten(); });
 }
+
+Keybook::~Keybook() = default;
 
 void Keybook::Form_Load() {
     keyerSpeed_ = KeyerSpeed::calibrate(clock_);

@@ -20,6 +20,7 @@
 #include "platform/serial_line.h"
 #include "platform/window.h"
 #include "score/counters.h"
+#include "tools/log_review.h"
 
 namespace keybook {
 
@@ -51,9 +52,12 @@ struct Platform {
     std::function<std::unique_ptr<Rig>()> makeRig = {};
     // Settings from the command line, in place of the stored ones for this run.
     std::optional<RigSettings> rigOverride = {};
+    // The Edit Contacts window; the command is refused without one.
+    ContactTable* contactTable = nullptr;
 };
 
 class RigControl;
+class ContactEditor;
 
 class Keybook {
 public:
@@ -150,7 +154,9 @@ public:
     // End of the contest and housekeeping. A recount returns false when it ended the program
     // or had nothing to do.
     bool mnuRecount_Click();
-    bool recount(bool reportFailures);
+    // `announce`: say when it is done (the menu command and To File do; a save in Edit
+    // Contacts, which says so itself, does not).
+    bool recount(bool reportFailures, bool announce = true);
     // "You have nothing to Re-Count" when the log holds no contact; true when it refused.
     bool refuseEmptyLog();
     void mnuDeleteLog_Click();
@@ -162,6 +168,13 @@ public:
     void mnuReviewLog_Click();
     // Returns false when the operator cancelled the form.
     bool mnuSubmissionDetails_Click();
+
+    // Edit Contacts: the log in a table, corrected and saved in one safe rewrite.
+    void mnuEditContacts_Click();
+    ContactEditor* contactEditor() { return editor_.get(); }
+    // A line of the listing (searches, review) was double-clicked, counted from 0: a review
+    // line opens its contact in Edit Contacts.
+    void listingLineChosen(int line);
 
     // History file and searches.
     void mnuHistFileAdd_Click();
@@ -247,6 +260,12 @@ private:
     std::unique_ptr<RigControl> rig_;
     bool rigConnected_ = false;
     std::array<long long, 8> lastDialHertz_{};  // per band, for a band chosen by hand
+
+    std::unique_ptr<ContactEditor> editor_;
+    void logRewritten();
+    // The review's findings by listing line (the heading is line 0); empty while the listing
+    // shows anything else.
+    std::vector<ReviewFinding> reviewListed_;
 };
 
 }  // namespace keybook

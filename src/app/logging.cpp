@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "app/chapter_sets.h"
+#include "app/contact_editor.h"
 #include "app/counter_grid.h"
 #include "app/failure_message.h"
 #include "app/keybook.h"
@@ -90,6 +91,7 @@ void Keybook::logContact() {
         reportLoggingFailure(e);
         return;
     }
+    if (editor_) editor_->logAppended();
     win_.setVisible(Control::txtNewChap, false);
     win_.setVisible(Control::txtbonusclaim, false);
 

@@ -46,7 +46,7 @@ bool Keybook::refuseEmptyLog() {
     return true;
 }
 
-bool Keybook::recount(bool reportFailures) {
+bool Keybook::recount(bool reportFailures, bool announce) {
     auto failed = [&](const KeybookError& e) {
         if (reportFailures) dialogs_.notice(failureMessage(kCheckFailureHead, e, kRecountOperation));
     };
@@ -100,7 +100,7 @@ bool Keybook::recount(bool reportFailures) {
     }
     if (totals.overflow) failed(overflowError());
     ShowCounters();
-    dialogs_.notice("RECOUNT has completed  Click OK to continue");
+    if (announce) dialogs_.notice("RECOUNT has completed  Click OK to continue");
     return true;
 }
 

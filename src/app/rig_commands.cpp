@@ -15,8 +15,6 @@ constexpr std::string_view kNotConnected = "Rig: not connected";
 
 }  // namespace
 
-Keybook::~Keybook() = default;
-
 void Keybook::startRig(const RigSettings& settings) {
     if (!rig_) return;
     if (settings.model == 0) rig_->disconnect();

@@ -41,6 +41,7 @@ std::string logSearchLine(const QsoRecord& r) {
 // The listing shares its place with the recent log and the counter grid; the grid, shown
 // from the View menu, would lie on top of it.
 void Keybook::showListing(std::string_view text) {
+    reviewListed_.clear();
     win_.setText(Control::txtPrevCon, text);
     win_.setVisible(Control::frmCounters, false);
     win_.setVisible(Control::txtRecentLog, true);

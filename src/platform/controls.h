@@ -51,7 +51,8 @@
     X(mnuExplainCV) X(mnuDigitalMode) X(mnuPhoneMode) X(mnuCWMode)                       \
     X(mnuBandMode10) X(mnuBandMode15) X(mnuBandMode20) X(mnuBandMode40)                  \
     X(mnuBandMode80) X(mnuBandMode160)                                                   \
-    X(mnuTimers) X(mnuExit) X(mnuRigSettings) X(mnuReviewLog) X(mnuOpenDataFolder) X(mnuSubmissionDetails)
+    X(mnuTimers) X(mnuExit) X(mnuRigSettings) X(mnuReviewLog) X(mnuOpenDataFolder) X(mnuSubmissionDetails) \
+    X(mnuEditContacts)
 
 namespace keybook {
 

@@ -88,6 +88,31 @@ public:
     virtual void beep() = 0;
 };
 
+// The Edit Contacts window: the log's contacts as rows of cells, oldest first. It shows what
+// it is given and hands every edit to the logic, which refuses or takes it and sends the rows
+// back; the window keeps its own sort order and call filter over them.
+struct ContactRow {
+    std::vector<std::string> cells;  // in the order of the table's columns
+    bool changed = false;            // edited or added since the log was last read or saved
+};
+
+class ContactTable {
+public:
+    virtual ~ContactTable() = default;
+    virtual void show() = 0;  // opens the window, or brings it to the front
+    virtual void hide() = 0;
+    virtual bool isShown() const = 0;
+    virtual void setRows(std::vector<ContactRow> rows) = 0;
+    virtual void setRow(int row, ContactRow) = 0;
+    // Selects the row and puts the cursor on it, clearing a filter that hides it.
+    virtual void selectRow(int row) = 0;
+    virtual int selectedRow() const = 0;  // -1 when none
+    // What the last save did, or what is pending.
+    virtual void setStatus(std::string_view text) = 0;
+    virtual void setSaveEnabled(bool) = 0;
+    virtual void setUndoEnabled(bool) = 0;
+};
+
 enum class Icon { None, Question, Critical, Exclamation, Information };
 enum class Answer { Yes, No };
 

@@ -182,7 +182,7 @@ TEST_F(ReportCommand, ReviewLogListsTheQuestionsInPlaceOfTheCounterGridOrSaysThe
     h.keybook->menuClicked(Menu::mnuCounters);
     h.keybook->menuClicked(Menu::mnuReviewLog);
     EXPECT_EQ(h.window->text(Control::txtPrevCon),
-              "  1 question a log manager would ask; correct the log before To File:\r\n"
+              "  1 question a log manager would ask; correct the log before To File (double-click a line to open it in Edit Contacts):\r\n"
               "  12/07/2026 23:59  W12       the call is not a plausible call sign\r\n");
     EXPECT_TRUE(h.window->isVisible(Control::txtPrevCon));
     EXPECT_FALSE(h.window->isVisible(Control::frmCounters));

@@ -125,6 +125,36 @@ private:
     int beeps_ = 0;
 };
 
+// The Edit Contacts window: keeps the rows it was given, as the Qt table shows them.
+class FakeContactTable : public ContactTable {
+public:
+    void show() override { shown_ = true; }
+    void hide() override { shown_ = false; }
+    bool isShown() const override { return shown_; }
+    void setRows(std::vector<ContactRow> rows) override { rows_ = std::move(rows); }
+    void setRow(int row, ContactRow r) override { rows_.at(static_cast<std::size_t>(row)) = std::move(r); }
+    void selectRow(int row) override { selected_ = row; }
+    int selectedRow() const override { return selected_; }
+    void setStatus(std::string_view text) override { status_ = std::string(text); }
+    void setSaveEnabled(bool on) override { saveEnabled_ = on; }
+    void setUndoEnabled(bool on) override { undoEnabled_ = on; }
+
+    const std::vector<ContactRow>& rows() const { return rows_; }
+    const std::string& cell(int row, int column) const {
+        return rows_.at(static_cast<std::size_t>(row)).cells.at(static_cast<std::size_t>(column));
+    }
+    const std::string& status() const { return status_; }
+    bool saveEnabled() const { return saveEnabled_; }
+    bool undoEnabled() const { return undoEnabled_; }
+
+private:
+    std::vector<ContactRow> rows_;
+    bool shown_ = false;
+    int selected_ = -1;
+    std::string status_;
+    bool saveEnabled_ = false, undoEnabled_ = false;
+};
+
 // Answers Yes/No questions and input boxes from a queue and records every text shown.
 // A question with no answer queued fails the test, so an unexpected box never passes unseen.
 class ScriptedDialogs : public Dialogs {

@@ -111,6 +111,7 @@ public:
     std::function<std::unique_ptr<Rig>()> makeRig = [dial = rigDial] {
         return std::unique_ptr<Rig>(std::make_unique<FakeRig>(dial));
     };
+    FakeContactTable contactTable;
     // Runs what the rig's thread handed to the window until `done` holds; false after 5 s.
     bool waitForWindow(const std::function<bool()>& done);
     std::unique_ptr<Keybook> keybook;

@@ -31,6 +31,7 @@ constexpr auto kCtrl = Qt::ControlModifier;
 const MenuSpec kMenus[] = {
     {"mnuFile", "&File",
      {{Menu::mnuOpenDataFolder, "&Open Data Folder…"},
+      {Menu::mnuEditContacts, "&Edit Contacts…", kCtrl | Qt::Key_E},
       {Menu::mnuDeleteLog, "&DeleteLog"},
       {Menu::ConvertN1MM, "ConvN1MM", {}, kDisabled},
       {Menu::mnuClear, "&Clear"}}},

@@ -1,0 +1,133 @@
+#include "logbook/log_rewrite.h"
+
+#include <utility>
+
+#include "logbook/data_files.h"
+
+namespace keybook {
+namespace {
+
+bool isBlank(std::string_view line) { return line.find_first_not_of(" \t\r\n") == std::string_view::npos; }
+
+std::string_view withoutLineEnd(std::string_view line) {
+    if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    return line;
+}
+
+bool endsLine(std::string_view bytes) { return !bytes.empty() && bytes.back() == '\n'; }
+
+}  // namespace
+
+LogDocument LogDocument::parse(std::string_view bytes) {
+    LogDocument doc;
+    while (!bytes.empty()) {
+        const std::size_t lf = bytes.find('\n');
+        const std::size_t length = lf == std::string_view::npos ? bytes.size() : lf + 1;
+        const std::string_view line = bytes.substr(0, length);
+        bytes.remove_prefix(length);
+        Line kept;
+        kept.original = std::string(line);
+        kept.isContact = !isBlank(line);
+        if (kept.isContact) kept.record = QsoRecord::fromLine(withoutLineEnd(line));
+        doc.lines_.push_back(std::move(kept));
+    }
+    doc.rebuildIndex();
+    return doc;
+}
+
+void LogDocument::rebuildIndex() {
+    contacts_.clear();
+    for (std::size_t i = 0; i < lines_.size(); ++i)
+        if (lines_[i].isContact) contacts_.push_back(i);
+}
+
+void LogDocument::replace(std::size_t i, QsoRecord record) {
+    Line& line = lines_[contacts_[i]];
+    if (line.record == record) return;
+    line.record = std::move(record);
+    line.original.reset();
+    ++changes_;
+}
+
+void LogDocument::erase(std::size_t i) {
+    lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(contacts_[i]));
+    rebuildIndex();
+    ++changes_;
+}
+
+void LogDocument::insert(std::size_t i, QsoRecord record) {
+    const std::size_t at = i < contacts_.size() ? contacts_[i] : lines_.size();
+    Line line;
+    line.record = std::move(record);
+    line.added = true;
+    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), std::move(line));
+    rebuildIndex();
+    ++changes_;
+}
+
+void LogDocument::move(std::size_t from, std::size_t to) {
+    if (from == to) return;
+    Line line = std::move(lines_[contacts_[from]]);
+    lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(contacts_[from]));
+    rebuildIndex();
+    const std::size_t at = to < contacts_.size() ? contacts_[to] : lines_.size();
+    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), std::move(line));
+    rebuildIndex();
+    ++changes_;
+}
+
+std::string LogDocument::bytes() const {
+    std::string out;
+    for (const Line& line : lines_) {
+        // A torn last line (a crash while it was appended) must not glue onto what follows.
+        if (!out.empty() && !endsLine(out)) out += "\r\n";
+        if (line.original) {
+            out += *line.original;
+        } else {
+            out += line.record.toLine();
+            out += "\r\n";
+        }
+    }
+    return out;
+}
+
+LogChangedError::LogChangedError()
+    : KeybookError(error_number::kPathFileAccess,
+                   "The log was changed by another program since Keybook read it") {}
+
+std::string logBackupName(int n) { return std::string(files::kQsoLog) + "." + std::to_string(n); }
+
+LogRewrite rewriteLog(DataFolder& files, std::string_view expected, std::string_view replacement) {
+    const std::string current = files.readText(files::kQsoLog);
+    if (current.size() < expected.size() || current.compare(0, expected.size(), expected) != 0)
+        throw LogChangedError();
+
+    LogRewrite done;
+    done.written = replacement;
+    const std::string_view appended = std::string_view(current).substr(expected.size());
+    if (!appended.empty()) {
+        if (!done.written.empty() && !endsLine(done.written) && appended.front() != '\r' &&
+            appended.front() != '\n')
+            done.written += "\r\n";
+        done.written += appended;
+    }
+
+    int n = 1;
+    while (files.exists(logBackupName(n))) ++n;
+    done.backupName = logBackupName(n);
+    files.writeText(done.backupName, current);
+    try {
+        files.writeText(files::kQsoLog, done.written);
+    } catch (const KeybookError&) {
+        // The log is as it was; a backup of it beside it would only puzzle the next undo.
+        try {
+            files.remove(done.backupName);
+        } catch (const KeybookError&) {
+        }
+        throw;
+    }
+    return done;
+}
+
+}  // namespace keybook
