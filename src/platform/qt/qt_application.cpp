@@ -12,6 +12,7 @@
 #include "logbook/data_files.h"
 #include "platform/os/hamlib_rig.h"
 #include "app/start_message.h"
+#include "platform/qt/qt_contact_table.h"
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_main_window.h"
 
@@ -52,8 +53,10 @@ void QtApplication::loadMainWindow() {
     window_ = window;
     auto handlers = std::make_unique<KeybookHandlers>(
         Platform{*window, *dialogs_, files_, clock_, *this, registration_, serial_, keyingClock_,
-                 [] { return std::unique_ptr<Rig>(std::make_unique<HamlibRig>()); }, rigOverride_});
+                 [] { return std::unique_ptr<Rig>(std::make_unique<HamlibRig>()); }, rigOverride_,
+                 &window->contactTable()});
     Keybook& keybook = handlers->keybook();
+    window->contactTable().attach(keybook.contactEditor());
     window->attach(std::move(handlers));
     window->setDataFolder(QFile::decodeName(files_.folder().c_str()));
     keybook.Form_Load();

@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -15,6 +16,7 @@
 #include "app/keybook.h"  // the key codes
 #include "platform/qt/entry_line_edit.h"
 #include "platform/qt/key_input.h"
+#include "platform/qt/qt_contact_table.h"
 #include "platform/qt/qt_text.h"
 
 namespace keybook::qt {
@@ -84,6 +86,9 @@ QtMainWindow::QtMainWindow()
     folderStatus_->setObjectName(QStringLiteral("dataFolder"));
     folderStatus_->setAccessibleName(QStringLiteral("Data folder"));
     statusBar()->addPermanentWidget(folderStatus_);
+    contacts_ = new QtContactTable(this);
+    listingView_ = static_cast<QPlainTextEdit*>(widget(Control::txtPrevCon))->viewport();
+    listingView_->installEventFilter(this);
     installEventFilter(this);
     for (QWidget* w : w_.controls) w->installEventFilter(this);
     for (Control c : kAllControls)
@@ -95,6 +100,7 @@ QtMainWindow::QtMainWindow()
 QtMainWindow::~QtMainWindow() {
     // Closing widgets fire focus events; none of them may reach a Keybook being destroyed.
     forwarding_ = false;
+    contacts_->attach(nullptr);
 }
 
 void QtMainWindow::attach(std::unique_ptr<WindowHandlers> handlers) {
@@ -126,6 +132,12 @@ void QtMainWindow::setPasteRules(EntryLineEdit& edit, Control c) {
 bool QtMainWindow::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
     const bool isKey = type == QEvent::KeyPress || type == QEvent::KeyRelease;
+    if (watched == listingView_ && type == QEvent::MouseButtonDblClick) {
+        auto* listing = static_cast<QPlainTextEdit*>(widget(Control::txtPrevCon));
+        const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+        if (WindowHandlers* k = core()) k->listingLineChosen(listing->cursorForPosition(at).blockNumber());
+        return true;
+    }
     if (watched == this) {
         // Keys sent to the window itself: no box has them, only the window-level handlers.
         if (isKey) onKeyEvent(*this, std::nullopt, *static_cast<QKeyEvent*>(event));

@@ -21,6 +21,7 @@ class QTimer;
 namespace keybook::qt {
 
 class EntryLineEdit;
+class QtContactTable;
 
 class QtMainWindow : public QMainWindow, public Window {
 public:
@@ -35,6 +36,8 @@ public:
     void detach() { forwarding_ = false; }
 
     QWidget* widget(Control c) const { return w_.controls[index(c)]; }
+    // The Edit Contacts window, which goes with this window.
+    QtContactTable& contactTable() const { return *contacts_; }
     QAction* action(Menu m) const { return actions_[index(m)]; }
 
     // The widget's own members of these names stay usable beside the Window ones.
@@ -98,6 +101,8 @@ private:
     QLabel* rigStatus_ = nullptr;
     QLabel* folderStatus_ = nullptr;
     QLabel* keyingSpeed_ = nullptr;
+    QtContactTable* contacts_ = nullptr;
+    QWidget* listingView_ = nullptr;  // where a double click picks a listed line
     std::map<Control, Rgb> textColors_;
     std::unique_ptr<WindowHandlers> handlers_;
     bool forwarding_ = true;

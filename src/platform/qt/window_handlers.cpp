@@ -16,5 +16,6 @@ void KeybookHandlers::Form_KeyDown(int code, int shift) { keybook_->Form_KeyDown
 void KeybookHandlers::Form_KeyUp(int code, int shift) { keybook_->Form_KeyUp(code, shift); }
 void KeybookHandlers::menuClicked(Menu m) { keybook_->menuClicked(m); }
 void KeybookHandlers::timerTick(TimerId t) { keybook_->timerTick(t); }
+void KeybookHandlers::listingLineChosen(int line) { keybook_->listingLineChosen(line); }
 
 }  // namespace keybook::qt

@@ -25,6 +25,8 @@ public:
     virtual void Form_KeyUp(int keyCode, int shift) = 0;
     virtual void menuClicked(Menu) = 0;
     virtual void timerTick(TimerId) = 0;
+    // A line of the listing box double-clicked, counted from 0.
+    virtual void listingLineChosen(int) {}
 };
 
 // Owns one Keybook and hands it every event.
@@ -42,6 +44,7 @@ public:
     void Form_KeyUp(int code, int shift) override;
     void menuClicked(Menu m) override;
     void timerTick(TimerId t) override;
+    void listingLineChosen(int line) override;
 
 private:
     std::unique_ptr<Keybook> keybook_;
