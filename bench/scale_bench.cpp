@@ -10,7 +10,9 @@
 #include <cstdio>
 #include <functional>
 
+#include "app/contact_editor.h"
 #include "logbook/data_files.h"
+#include "tools/log_review.h"
 #include "support/harness.h"
 
 namespace keybook::test {
@@ -92,5 +94,14 @@ int main() {
         h.window->setText(Control::txtCallsign, "W1*");
         h.keybook->mnuSearchLog_Click();
     });
+    measure("Edit Contacts: open the table", h, true, [&] { h.keybook->mnuEditContacts_Click(); });
+    // The save writes the backup and the new log (each synced), then recounts.
+    measure("Edit Contacts: save one edit", h, true, [&] {
+        h.keybook->mnuEditContacts_Click();
+        ContactEditor& editor = *h.keybook->contactEditor();
+        editor.setCell(10000, ContactColumn::Name, "BOB");
+        if (!editor.save()) std::printf("(the save failed) ");
+    });
+    measure("review (Review Log)", h, true, [&] { reviewLog(readReviewInput(h.files)); });
     return 0;
 }

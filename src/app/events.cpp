@@ -1,6 +1,7 @@
 // Where the window's events enter the core: each focus change, typed character, key, menu
 // click and timer tick is handed to the handler named after its control and event.
 
+#include "app/contact_editor.h"
 #include "app/keybook.h"
 #include "logbook/cp1252.h"
 #include "logbook/qso_record.h"
@@ -125,7 +126,10 @@ void Keybook::menuClicked(Menu m) {
         case Menu::mnuCWMode: chooseMode(1); break;
         case Menu::mnuDigitalMode: chooseMode(2); break;
         case Menu::mnuRigSettings: mnuRigSettings_Click(); break;
-        case Menu::mnuOpenDataFolder: app_.openDataFolder(); break;
+        case Menu::mnuOpenDataFolder:
+            // Corrections not yet saved belong to this folder's log.
+            if (!editor_ || editor_->close()) app_.openDataFolder();
+            break;
         default: keyerMenuClicked(m); break;
     }
 }
@@ -142,6 +146,7 @@ void Keybook::timerTick(TimerId t) {
 void Keybook::mnuExit_Click() {
     if (!dialogs_.askYesNo("Are you sure you want to Exit Keybook?", Icon::Question, "Keybook"))
         return;
+    if (editor_ && !editor_->close()) return;  // a correction that could not be saved stays
     keyingPort_ = 0;
     keyer_.closePort();
     app_.endProgram();

@@ -49,6 +49,7 @@ std::vector<ReviewFinding> reviewLog(const ReviewInput& in) {
     std::map<std::string, const QsoRecord*> lastWith;
     std::optional<long long> previousMoment;
     const QsoRecord* previous = nullptr;
+    const HistoryIndex history(in.historyText);
 
     for (std::size_t i = 0; i < in.log.size(); ++i) {
         const QsoRecord& r = in.log[i];
@@ -70,7 +71,7 @@ std::vector<ReviewFinding> reviewLog(const ReviewInput& in) {
             const QsoRecord& before = *it->second;
             compare(reasons, "chapter", chapter, trimBlanks(before.chapter), "on " + when(before));
             compare(reasons, "name", name, trimBlanks(before.name), "on " + when(before));
-        } else if (auto known = findInHistory(in.historyText, call)) {
+        } else if (auto known = history.find(call)) {
             compare(reasons, "chapter", chapter, trimBlanks(known->chapter), "in the history file");
             compare(reasons, "name", name, trimBlanks(known->name), "in the history file");
         }

@@ -29,4 +29,21 @@ std::optional<HistoryRecord> findInHistory(std::string_view fileText, std::strin
     return std::nullopt;
 }
 
+HistoryIndex::HistoryIndex(std::string_view fileText) {
+    std::vector<std::string_view> fields;
+    LineCursor lines(fileText);
+    for (std::string_view line; lines.next(line);) {
+        splitQuotedLine(line, fields, 1);
+        if (fields.empty()) continue;
+        const std::string_view call = trimmedView(fields[0]);
+        if (!call.empty()) firstLine_.emplace(call, line);
+    }
+}
+
+std::optional<HistoryRecord> HistoryIndex::find(std::string_view call) const {
+    const auto it = firstLine_.find(trimmedView(call));
+    if (it == firstLine_.end()) return std::nullopt;
+    return parseHistoryLine(it->second);
+}
+
 }  // namespace keybook

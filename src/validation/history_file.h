@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace keybook {
@@ -19,5 +20,16 @@ std::string formatHistoryLine(const HistoryRecord&);
 
 // The first record whose call, blanks trimmed, equals the trimmed call.
 std::optional<HistoryRecord> findInHistory(std::string_view fileText, std::string_view call);
+
+// The same answers as findInHistory for many calls, from one pass over the file: a review of
+// a whole log looks up thousands of calls. Holds views into `fileText`, which must outlive it.
+class HistoryIndex {
+public:
+    explicit HistoryIndex(std::string_view fileText);
+    std::optional<HistoryRecord> find(std::string_view call) const;
+
+private:
+    std::unordered_map<std::string_view, std::string_view> firstLine_;  // trimmed call -> line
+};
 
 }  // namespace keybook

@@ -295,6 +295,17 @@ TEST_F(EditContacts, ClosingWithEditsPendingAsksToSave) {
     EXPECT_EQ(h.contactTable.cell(0, col(ContactColumn::Name)), "ANNE");
 }
 
+TEST_F(EditContacts, ExitWithEditsPendingOffersToSaveThemFirst) {
+    start(line(rec("K1A", "20", "PHN", "042")));
+    ASSERT_TRUE(editor->setCell(0, ContactColumn::Name, "ANNE"));
+    h.dialogs.answerYes();  // exit
+    h.dialogs.answerYes();  // save
+    h.keybook->menuClicked(Menu::mnuExit);
+    EXPECT_EQ(h.app.endRequests, 1);
+    EXPECT_FALSE(h.contactTable.isShown());
+    EXPECT_THAT(log(), HasSubstr("\"ANNE   \""));
+}
+
 TEST_F(EditContacts, AReviewLineOpensItsContact) {
     start(line(rec("K1A", "20", "PHN", "042")) + line(rec("K1A", "20", "PHN", "042", "10:05")) +
           line(rec("K3C", "20", "PHN", "007", "10:10")));

@@ -5,6 +5,7 @@
 
 #include "support/harness.h"
 #include "tools/log_review.h"
+#include "validation/history_file.h"
 
 namespace keybook {
 namespace {
@@ -91,3 +92,32 @@ TEST(ReviewFolder, ReadsTheFolderAndChangesNothing) {
 
 }  // namespace
 }  // namespace keybook
+
+namespace keybook::test {
+namespace {
+
+// The review looks calls up through an index; it must answer exactly as the one-call search
+// the call box uses: the first record wins, calls compare trimmed and whole.
+TEST(HistoryIndex, AnswersAsTheOneCallSearchDoes) {
+    const std::string history =
+        "\"K1AB\",\"012\",\"ANN\"\r\n"
+        "\r\n"
+        "\"K1A \",\"042\",\"BOB\"\r\n"
+        "\"K1A\",\"043\",\"CAL\"\r\n"
+        "\"W\xD8" "X\",\" \",\"DEE\"\n"
+        "\"K9Z\",\"007\"";
+    const HistoryIndex index(history);
+    for (const char* call : {"K1A", " K1A ", "K1AB", "K1", "W\xD8" "X", "K9Z", "N0NE", ""}) {
+        const std::optional<HistoryRecord> slow = findInHistory(history, call);
+        const std::optional<HistoryRecord> fast = index.find(call);
+        ASSERT_EQ(fast.has_value(), slow.has_value()) << call;
+        if (!slow) continue;
+        EXPECT_EQ(fast->call, slow->call) << call;
+        EXPECT_EQ(fast->chapter, slow->chapter) << call;
+        EXPECT_EQ(fast->name, slow->name) << call;
+    }
+    EXPECT_EQ(index.find("K1A")->name, "BOB");
+}
+
+}  // namespace
+}  // namespace keybook::test
