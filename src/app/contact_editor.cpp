@@ -386,6 +386,17 @@ bool ContactEditor::refuseBeforeSave() {
             return !refuse(std::string(kIncomplete) + "\r\n(contact " + std::to_string(i + 1) +
                            "; nothing was saved)");
         }
+        if (!doc_.isNew(i)) continue;
+        // An added contact has no earlier line to fall back on: its band, mode, date and time
+        // must each pass their cell's check.
+        for (ContactColumn c : {ContactColumn::Band, ContactColumn::Mode, ContactColumn::Date,
+                                ContactColumn::Time}) {
+            QsoRecord copy = r;
+            if (const std::optional<std::string> refused = checkedValue(c, r.*kFields[indexOf(c)], copy)) {
+                table_.selectRow(static_cast<int>(i));
+                return !refuse(*refused + "\r\n(contact " + std::to_string(i + 1) + "; nothing was saved)");
+            }
+        }
     }
     // Recount refuses a log with a chapter the table does not hold, so such a log is not
     // written: the operator corrects the contact here first.

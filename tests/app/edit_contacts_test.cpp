@@ -210,6 +210,26 @@ TEST_F(EditContacts, AMissedContactIsInsertedAtItsPlaceInTime) {
     EXPECT_THAT(h.window->list(Control::lstChptrswrked), ElementsAre("042", "001", "007"));
 }
 
+TEST_F(EditContacts, AContactAddedToAnEmptyLogNeedsItsBandModeDateAndTime) {
+    start("");
+    ASSERT_EQ(editor->insertContact(-1), 0);
+    ASSERT_TRUE(editor->setCell(0, ContactColumn::Call, "K9X"));
+    ASSERT_TRUE(editor->setCell(0, ContactColumn::Sent, "59"));
+    ASSERT_TRUE(editor->setCell(0, ContactColumn::Rcvd, "59"));
+    ASSERT_TRUE(editor->setCell(0, ContactColumn::Chapter, "42"));
+    EXPECT_FALSE(editor->save());
+    EXPECT_THAT(h.dialogs.texts().back(), HasSubstr("Choose the band from the list"));
+    for (auto [c, text] : {std::pair{ContactColumn::Band, "20"}, {ContactColumn::Mode, "CW"},
+                           {ContactColumn::Date, "12/06/2026"}})
+        ASSERT_TRUE(editor->setCell(0, c, text));
+    EXPECT_FALSE(editor->save());
+    EXPECT_THAT(h.dialogs.texts().back(), HasSubstr("The time must be written hh:mm"));
+    ASSERT_TRUE(editor->setCell(0, ContactColumn::Time, "10:00"));
+    ASSERT_TRUE(editor->save());
+    EXPECT_EQ(log(), line(QsoRecord::fromFields({"K9X", "59", "59", "042", "", "20", "CW", "12/06/2026", "10:00", ""})));
+    EXPECT_EQ(h.keybook->counters().ttot, 1);
+}
+
 TEST_F(EditContacts, UndoOfTheLastSavePutsTheLogAndCountersBack) {
     const std::string before = line(rec("K1A", "20", "PHN", "042")) + line(rec("K2B", "40", "PHN", "007", "10:05"));
     start(before);
