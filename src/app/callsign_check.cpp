@@ -21,14 +21,6 @@ constexpr std::string_view kUnreadableRegistration =
     "Your station data in LogOnFile.txt cannot be read, so this call sign was not checked. "
     "Use LogIn, Show Login to enter your station data again.";
 
-// The call box turns 0 into the slashed zero while the registration keeps the 0 as typed,
-// so the two are the same character when a call is compared with the operator's own.
-std::string foldZeros(std::string call) {
-    for (char& c : call)
-        if (c == '0') c = static_cast<char>(kSlashedZero);
-    return call;
-}
-
 std::string previousContactLine(const QsoRecord& r) {
     return "  " + r.date + "  " + r.time + "  " + r.call + " " + r.sentReport + "  " +
            r.rcvReport + "  " + r.chapter + " " + r.name + " " + r.band + " " + r.mode + " " +
@@ -53,9 +45,8 @@ void Keybook::txtCallsign_LostFocus() {
 
     const std::string call = win_.text(Control::txtCallsign);
     if (call.empty()) return;
-    if (foldZeros(call) == foldZeros(station[reg::kCall])) {
-        dialogs_.notice("W A K E   U P!  Y O U  C A N 'T  W O R K  Y O U R S E L F!",
-                        Icon::Exclamation, "Invalid");
+    if (isOwnCall(call, station[reg::kCall])) {
+        dialogs_.notice(kOwnCallRefusal, Icon::Exclamation, "Invalid");
         for (Control c : {Control::txtCallsign, Control::txtYears, Control::txtRptRcv})
             win_.setText(c, "");
         win_.setFocus(Control::txtCallsign);

@@ -5,10 +5,12 @@
 #include <unordered_set>
 #include <utility>
 
+#include "app/registration.h"
 #include "logbook/band_mode.h"
 #include "logbook/cp1252.h"
 #include "logbook/data_files.h"
 #include "logbook/quoted_line.h"
+#include "logbook/registration_record.h"
 #include "validation/call_plausibility.h"
 #include "validation/chapter_table.h"
 #include "validation/entry_text.h"
@@ -209,6 +211,13 @@ std::optional<std::string> ContactEditor::checkedValue(ContactColumn c, std::str
         case ContactColumn::Number: return std::string(kInvalidEntry);
         case ContactColumn::Call:
             if (value.empty() || !isPlausibleCall(value)) return std::string("Invalid Callsign");
+            try {
+                const std::vector<std::string> station = readRegistrationFields(files_);
+                if (!station.empty() && isOwnCall(value, trimBlanks(station[reg::kCall])))
+                    return std::string(kOwnCallRefusal);
+            } catch (const KeybookError&) {
+                // Without a readable registration there is no own call to compare with.
+            }
             break;
         case ContactColumn::Sent:
         case ContactColumn::Rcvd:

@@ -104,4 +104,14 @@ void Registration::lostFocus(LoginBox box) {
     form_.setText(box, withLeadingZeros(form_.text(box), 3));
 }
 
+bool isOwnCall(std::string_view typed, std::string_view registered) {
+    auto fold = [](std::string_view call) {
+        std::string folded(call);
+        for (char& c : folded)
+            if (c == '0') c = static_cast<char>(kSlashedZero);
+        return folded;
+    };
+    return !registered.empty() && fold(typed) == fold(registered);
+}
+
 }  // namespace keybook

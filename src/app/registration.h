@@ -18,6 +18,12 @@ namespace keybook {
 // Throws FileError when the file cannot be read.
 std::vector<std::string> readRegistrationFields(const DataFolder&);
 
+// Whether a call typed in a call box is the operator's own. The box turns 0 into the
+// slashed zero while the registration keeps the 0 as typed, so the two count as one.
+bool isOwnCall(std::string_view typed, std::string_view registered);
+inline constexpr std::string_view kOwnCallRefusal =
+    "W A K E   U P!  Y O U  C A N 'T  W O R K  Y O U R S E L F!";
+
 // The whole-number part, rounded down, of a typed UTC offset; nothing when it is no number.
 std::optional<long> parseUtcOffset(std::string_view text);
 

@@ -98,6 +98,7 @@ TEST_P(RefusedCells, SaysWhyAndKeepsTheCell) {
 INSTANTIATE_TEST_SUITE_P(
     EntryRules, RefusedCells,
     testing::Values(RefusedCell{ContactColumn::Call, "W12", "Invalid Callsign"},
+                    RefusedCell{ContactColumn::Call, "n0call", "W A K E   U P!  Y O U  C A N 'T  W O R K  Y O U R S E L F!"},
                     RefusedCell{ContactColumn::Call, "", "Invalid Callsign"},
                     RefusedCell{ContactColumn::Sent, "5X", "Invalid Entry"},
                     RefusedCell{ContactColumn::Rcvd, "", "You Must complete all Input to Log a Contact"},
