@@ -32,6 +32,13 @@ void Keybook::logRewritten() {
 void Keybook::listingLineChosen(int line) {
     if (!editor_ || line < 1 || static_cast<std::size_t>(line) > reviewListed_.size()) return;
     const ReviewFinding& f = reviewListed_[static_cast<std::size_t>(line) - 1];
+    // Other views write into the same box without going through the review (the earlier
+    // contacts of a call): only a line that still reads as the review wrote it opens anything.
+    std::string_view shown;
+    LineCursor lines(win_.text(Control::txtPrevCon));
+    for (int i = 0; i <= line && lines.next(shown); ++i) {
+    }
+    if (shown != "  " + reviewLine(f)) return;
     if (!editor_->open()) return;
     if (!editor_->selectContact(f.record, f.date, f.time, f.call))
         dialogs_.notice(f.date + " " + f.time + "  " + f.call +

@@ -343,6 +343,15 @@ TEST_F(EditContacts, AReviewLineOpensItsContact) {
     h.keybook->menuClicked(Menu::mnuSearchLog);
     h.keybook->listingLineChosen(1);
     EXPECT_FALSE(h.contactTable.isShown());
+    // The call check lists earlier contacts in the same box, without the review knowing.
+    h.keybook->menuClicked(Menu::mnuReviewLog);
+    h.keys("K1A");
+    h.dialogs.answerYes();  // a dupe on this band and mode: go on
+    h.tab();
+    ASSERT_THAT(h.window->text(Control::txtPrevCon), HasSubstr("10:05   K1A"));
+    ASSERT_THAT(h.window->text(Control::txtPrevCon), testing::Not(HasSubstr("worked on")));
+    h.keybook->listingLineChosen(1);
+    EXPECT_FALSE(h.contactTable.isShown());
 }
 
 }  // namespace
