@@ -34,8 +34,9 @@ void Keybook::listingLineChosen(int line) {
     const ReviewFinding& f = reviewListed_[static_cast<std::size_t>(line) - 1];
     // Other views write into the same box without going through the review (the earlier
     // contacts of a call): only a line that still reads as the review wrote it opens anything.
+    const std::string listing = win_.text(Control::txtPrevCon);
     std::string_view shown;
-    LineCursor lines(win_.text(Control::txtPrevCon));
+    LineCursor lines(listing);
     for (int i = 0; i <= line && lines.next(shown); ++i) {
     }
     if (shown != "  " + reviewLine(f)) return;
