@@ -4,6 +4,7 @@
 // a Tab would, calling the same focus handlers Qt would.
 
 #include <atomic>
+#include <condition_variable>
 #include <deque>
 #include <functional>
 #include <map>
@@ -195,9 +196,16 @@ public:
     TimePoint now() const override { return start() + std::chrono::nanoseconds{elapsed_.load()}; }
     bool sleepUntil(TimePoint deadline, std::stop_token stop) override;
     static TimePoint start() { return TimePoint{} + std::chrono::hours{1}; }
+    // While held, a sleep waits (its time standing still) until release: what the operator
+    // types meanwhile is all queued before the keying thread goes on.
+    void hold();
+    void release();
 
 private:
     std::atomic<int64_t> elapsed_{0};
+    std::mutex holdMutex_;
+    std::condition_variable_any released_;
+    bool held_ = false;
 };
 
 // A keying port that records every DTR switch with the clock's time. `onDtr` runs on the
