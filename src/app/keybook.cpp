@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/auto_cq_file.h"
 #include "app/chapter_sets.h"
 #include "app/failure_message.h"
 #include "app/registration.h"
@@ -44,6 +45,7 @@ Keybook::Keybook(Platform p)
 void Keybook::Form_Load() {
     keyerSpeed_ = KeyerSpeed::calibrate(clock_);
     setCwSpeed(keyerSpeed_.swpm);
+    autoCqPauseMs_ = readAutoCqPause(files_) * 1000;
     ZeroCounters();
     HistoryFile_ = "On";
     CountFlag_ = "Yes";

@@ -223,7 +223,7 @@ private:
     KeyerSpeed keyerSpeed_;
     int keyingPort_ = 0;  // the port the keyer holds open, 0 for none
     bool autoCq_ = false;
-    int autoCqPauseMs_ = 3000;
+    int autoCqPauseMs_ = 3000;  // kept in KeybookAutoCq.txt
 
     Counters counters_;
     std::string CountFlag_ = "Yes";

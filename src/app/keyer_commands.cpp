@@ -3,10 +3,10 @@
 // Escape). The keying itself runs on the Keyer's thread; none of these handlers waits for it.
 
 #include <array>
-#include <charconv>
 #include <string_view>
 
 #include "app/keybook.h"
+#include "app/auto_cq_file.h"
 #include "keyer/cw_macros.h"
 #include "keyer/cw_messages.h"
 #include "logbook/data_files.h"
@@ -224,14 +224,20 @@ void Keybook::mnuAutoCqPause_Click() {
     const std::optional<std::string> typed =
         dialogs_.input("Seconds between two calls of Auto CQ (1 to 60):", "Auto CQ Pause");
     if (!typed) return;
-    int seconds = 0;
-    const auto [end, error] = std::from_chars(typed->data(), typed->data() + typed->size(), seconds);
-    if (error != std::errc() || end != typed->data() + typed->size() || seconds < 1 || seconds > 60) {
+    const std::optional<int> seconds = parseAutoCqPause(*typed);
+    if (!seconds) {
         dialogs_.notice("The pause must be a whole number of seconds from 1 to 60; it stays " +
                         std::to_string(autoCqPauseMs_ / 1000) + " s.");
         return;
     }
-    autoCqPauseMs_ = seconds * 1000;
+    autoCqPauseMs_ = *seconds * 1000;
+    try {
+        writeAutoCqPause(files_, *seconds);
+    } catch (const KeybookError& e) {
+        dialogs_.notice("The pause could not be saved (" + e.description() +
+                            "). It is used until Keybook ends.",
+                        Icon::Exclamation);
+    }
 }
 
 void Keybook::stopAutoCq() {
