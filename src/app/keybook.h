@@ -115,6 +115,13 @@ public:
     void keyingEnded();
     void autoCqPauseEnded();
     bool autoCqRunning() const { return autoCq_; }
+    // Send Text: each character typed in its window keyed as it comes (a Windows-1252 code),
+    // Backspace taking back one not yet keyed.
+    void mnuSendText_Click();
+    void sendTextTyped(int charCode);
+    void sendTextBackspace();
+    // Escape in either window: the character on the air ends, nothing queued follows.
+    void stopKeying();
     const KeyerSpeed& keyerSpeed() const { return keyerSpeed_; }
     int16_t stopsend() const { return keyer_.stopsend(); }
     Keyer& keyer() { return keyer_; }

@@ -374,7 +374,8 @@ INSTANTIATE_TEST_SUITE_P(
         AutoCqStop{"F2", [](Keybook& k) { k.Form_KeyUp(key::kF1 + 1, 0); }, "T"},
         AutoCqStop{"F1", [](Keybook& k) { k.Form_KeyUp(key::kF1, 0); }, "E"},
         AutoCqStop{"TheMenuItemAgain", [](Keybook& k) { k.menuClicked(Menu::mnuAutoCq); }, ""},
-        AutoCqStop{"DisablePort", [](Keybook& k) { k.menuClicked(Menu::mnudisablePort); }, ""}),
+        AutoCqStop{"DisablePort", [](Keybook& k) { k.menuClicked(Menu::mnudisablePort); }, ""},
+        AutoCqStop{"TypingInSendText", [](Keybook& k) { k.sendTextTyped('t'); }, "T"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Keying, AutoCqPauseTakesWholeSecondsFromOneToSixty) {

@@ -3,6 +3,7 @@
 // application. The fake window keeps every control's state in maps and moves the focus as
 // a Tab would, calling the same focus handlers Qt would.
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <deque>
@@ -30,6 +31,20 @@ inline void PrintTo(const KeyElement& e, std::ostream* os) {
 }  // namespace keybook
 
 namespace keybook::test {
+
+class FakeSendTextWindow : public SendTextWindow {
+public:
+    void open() override { ++opened; }
+    void append(std::string_view t) override { text += t; }
+    void eraseLast(std::size_t count) override { text.resize(text.size() - std::min(count, text.size())); }
+    void showStatus(std::string_view t) override { statusTexts.emplace_back(t); }
+    void beep() override { ++beeps; }
+
+    int opened = 0;
+    std::string text;
+    std::vector<std::string> statusTexts;
+    int beeps = 0;
+};
 
 class FakeWindow : public Window {
 public:
@@ -81,6 +96,8 @@ public:
     std::string rigStatus;
     void setKeyingSpeed(std::string_view t) override { keyingSpeed = std::string(t); }
     std::string keyingSpeed;
+    SendTextWindow& sendTextWindow() override { return sendText; }
+    FakeSendTextWindow sendText;
 
     // Inspection.
     const std::vector<std::string>& list(Control c) { return lists_[c]; }

@@ -21,6 +21,7 @@ class QTimer;
 namespace keybook::qt {
 
 class EntryLineEdit;
+class QtSendTextWindow;
 
 class QtMainWindow : public QMainWindow, public Window {
 public:
@@ -77,6 +78,7 @@ public:
     // year's log the entries go to.
     void setDataFolder(const QString& path);
     void setKeyingSpeed(std::string_view text) override;
+    SendTextWindow& sendTextWindow() override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -98,6 +100,7 @@ private:
     QLabel* rigStatus_ = nullptr;
     QLabel* folderStatus_ = nullptr;
     QLabel* keyingSpeed_ = nullptr;
+    std::unique_ptr<QtSendTextWindow> sendText_;
     std::map<Control, Rgb> textColors_;
     std::unique_ptr<WindowHandlers> handlers_;
     bool forwarding_ = true;

@@ -16,5 +16,7 @@ void KeybookHandlers::Form_KeyDown(int code, int shift) { keybook_->Form_KeyDown
 void KeybookHandlers::Form_KeyUp(int code, int shift) { keybook_->Form_KeyUp(code, shift); }
 void KeybookHandlers::menuClicked(Menu m) { keybook_->menuClicked(m); }
 void KeybookHandlers::timerTick(TimerId t) { keybook_->timerTick(t); }
+void KeybookHandlers::sendTextTyped(int code) { keybook_->sendTextTyped(code); }
+void KeybookHandlers::sendTextBackspace() { keybook_->sendTextBackspace(); }
 
 }  // namespace keybook::qt

@@ -25,6 +25,9 @@ public:
     virtual void Form_KeyUp(int keyCode, int shift) = 0;
     virtual void menuClicked(Menu) = 0;
     virtual void timerTick(TimerId) = 0;
+    // The Send Text window: a typed character as its Windows-1252 code, and Backspace.
+    virtual void sendTextTyped(int charCode) = 0;
+    virtual void sendTextBackspace() = 0;
 };
 
 // Owns one Keybook and hands it every event.
@@ -42,6 +45,8 @@ public:
     void Form_KeyUp(int code, int shift) override;
     void menuClicked(Menu m) override;
     void timerTick(TimerId t) override;
+    void sendTextTyped(int code) override;
+    void sendTextBackspace() override;
 
 private:
     std::unique_ptr<Keybook> keybook_;
