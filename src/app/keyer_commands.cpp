@@ -90,6 +90,7 @@ void Keybook::SetPort(int port) {
 // state for a line whose DTR level is unknown; the window follows it to phone operation.
 void Keybook::keyingLineFailed() {
     stopAutoCq();
+    win_.sendTextWindow().eraseLast(keyer_.takeTypedLost());
     if (keyingPort_ == 0 || keyer_.portOpen()) return;
     const int port = keyingPort_;
     keyingPort_ = 0;

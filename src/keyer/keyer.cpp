@@ -65,13 +65,17 @@ bool Keyer::takeBackTyped() {
     return true;
 }
 
-std::size_t Keyer::stop() {
-    std::lock_guard lock(mutex_);
-    stopsend_ = 1;
+std::size_t Keyer::clearQueue() {
     std::size_t typed = 0;
     for (const Send& s : sends_) typed += s.typedWaiting();
     sends_.clear();
     return typed;
+}
+
+std::size_t Keyer::stop() {
+    std::lock_guard lock(mutex_);
+    stopsend_ = 1;
+    return clearQueue();
 }
 
 bool Keyer::openPort(int port) {
@@ -109,7 +113,7 @@ bool Keyer::setLine(bool down) {
 void Keyer::abandonLine() {
     {
         std::lock_guard lock(mutex_);
-        sends_.clear();
+        typedLost_ += clearQueue();
         ++epoch_;
     }
     {

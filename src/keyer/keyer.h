@@ -64,6 +64,9 @@ public:
     // Run on the keying thread when a DTR switch fails: the send has been ended, everything
     // queued dropped and the port closed. Set before the first send.
     void onLineFailure(std::function<void()> f) { onLineFailure_ = std::move(f); }
+    // How many typed characters line failures dropped before their keying began, since the
+    // last call.
+    std::size_t takeTypedLost() { return typedLost_.exchange(0); }
 
     // Run on the keying thread each time the last queued message has been keyed.
     void onIdle(std::function<void()> f) { onIdle_ = std::move(f); }
@@ -87,6 +90,8 @@ private:
     };
 
     void run(std::stop_token stop);
+    // With mutex_ held: drops every send, returning the typed characters not yet begun.
+    std::size_t clearQueue();
     enum class Played { Whole, Cut, LineFailed };
     // Plays one character from `deadline` on.
     Played play(const CharacterPlan& character, std::chrono::nanoseconds unit,
@@ -106,6 +111,7 @@ private:
     std::deque<Send> sends_;  // the one being keyed first
     bool busy_ = false;
     std::atomic<int16_t> stopsend_{0};
+    std::atomic<std::size_t> typedLost_{0};
     std::atomic<int64_t> unitNs_{0};
     // Bumped by closePort: a character started before it is cut short.
     std::atomic<unsigned> epoch_{0};

@@ -141,6 +141,21 @@ TEST_F(Stopping, EscapeKeysTheCharacterOnTheAirToItsEnd) {
     EXPECT_EQ(window.text, "TE");
 }
 
+// The line failing inside the first character: the port closes, and the window keeps only
+// the character that was on the air.
+TEST_F(SendText, APortFailureTakesWhatItDroppedOutOfTheWindow) {
+    openPortAndWindow();
+    h.serial.onDtr = [&](const FakeSerialLine::Level&) { h.serial.switchesFail = true; };
+    typeAhead("test");
+    h.keyingClock.release();
+    ASSERT_TRUE(h.keybook->keyer().waitUntilIdle(10s));
+    h.window->runPosted();
+    EXPECT_EQ(window.text, "T");
+    ASSERT_EQ(h.dialogs.shown().size(), 1u);
+    EXPECT_EQ(h.dialogs.shown()[0].icon, Icon::Critical);
+    EXPECT_EQ(h.serial.openPort(), 0);
+}
+
 // A function key pressed while typed text goes out follows it after a word gap, and what
 // is typed next follows the message.
 TEST_F(SendText, AMemoryAndTypingTakeTurnsInTheOrderPressed) {
