@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/auto_cq_file.h"
 #include "app/chapter_sets.h"
 #include "app/contact_editor.h"
 #include "app/failure_message.h"
@@ -50,6 +51,7 @@ Keybook::~Keybook() = default;
 void Keybook::Form_Load() {
     keyerSpeed_ = KeyerSpeed::calibrate(clock_);
     setCwSpeed(keyerSpeed_.swpm);
+    autoCqPauseMs_ = readAutoCqPause(files_) * 1000;
     ZeroCounters();
     HistoryFile_ = "On";
     CountFlag_ = "Yes";

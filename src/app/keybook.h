@@ -119,6 +119,13 @@ public:
     void keyingEnded();
     void autoCqPauseEnded();
     bool autoCqRunning() const { return autoCq_; }
+    // Send Text: each character typed in its window keyed as it comes (a Windows-1252 code),
+    // Backspace taking back one not yet keyed.
+    void mnuSendText_Click();
+    void sendTextTyped(int charCode);
+    void sendTextBackspace();
+    // Escape in either window: the character on the air ends, nothing queued follows.
+    void stopKeying();
     const KeyerSpeed& keyerSpeed() const { return keyerSpeed_; }
     int16_t stopsend() const { return keyer_.stopsend(); }
     Keyer& keyer() { return keyer_; }
@@ -236,7 +243,7 @@ private:
     KeyerSpeed keyerSpeed_;
     int keyingPort_ = 0;  // the port the keyer holds open, 0 for none
     bool autoCq_ = false;
-    int autoCqPauseMs_ = 3000;
+    int autoCqPauseMs_ = 3000;  // kept in KeybookAutoCq.txt
 
     Counters counters_;
     std::string CountFlag_ = "Yes";

@@ -1,14 +1,16 @@
 // Morse keying from the main window: the keying port (SetPort, Disable Port), the speed
 // menu, the message memories (CW/IN, BufferRecord) and sending (SndCW, function keys,
-// Escape). The keying itself runs on the Keyer's thread; none of these handlers waits for it.
+// Send Text, Escape). The keying itself runs on the Keyer's thread; none of these handlers
+// waits for it.
 
 #include <array>
-#include <charconv>
 #include <string_view>
 
 #include "app/keybook.h"
+#include "app/auto_cq_file.h"
 #include "keyer/cw_macros.h"
 #include "keyer/cw_messages.h"
+#include "logbook/cp1252.h"
 #include "logbook/data_files.h"
 #include "logbook/quoted_line.h"
 
@@ -88,6 +90,7 @@ void Keybook::SetPort(int port) {
 // state for a line whose DTR level is unknown; the window follows it to phone operation.
 void Keybook::keyingLineFailed() {
     stopAutoCq();
+    win_.sendTextWindow().eraseLast(keyer_.takeTypedLost());
     if (keyingPort_ == 0 || keyer_.portOpen()) return;
     const int port = keyingPort_;
     keyingPort_ = 0;
@@ -100,7 +103,7 @@ void Keybook::keyingLineFailed() {
 // Closing when no port is open counts as a failure of the serial layer, so the operator
 // learns that there was nothing to disable.
 void Keybook::mnudisablePort_Click() {
-    stopAutoCq();
+    stopKeying();  // so Send Text no longer shows what will not be keyed
     keyingPort_ = 0;
     if (!keyer_.closePort()) {
         dialogs_.notice("NO PORT OPEN");
@@ -184,6 +187,7 @@ bool Keybook::keyerMenuClicked(Menu m) {
         case Menu::mnuCWdecrease: mnuCWdecrease_Click(); return true;
         case Menu::mnuAutoCq: mnuAutoCq_Click(); return true;
         case Menu::mnuAutoCqPause: mnuAutoCqPause_Click(); return true;
+        case Menu::mnuSendText: mnuSendText_Click(); return true;
         case Menu::mnuSndF9: sendFrom(Control::txtCallsign); return true;
         default: break;
     }
@@ -224,14 +228,20 @@ void Keybook::mnuAutoCqPause_Click() {
     const std::optional<std::string> typed =
         dialogs_.input("Seconds between two calls of Auto CQ (1 to 60):", "Auto CQ Pause");
     if (!typed) return;
-    int seconds = 0;
-    const auto [end, error] = std::from_chars(typed->data(), typed->data() + typed->size(), seconds);
-    if (error != std::errc() || end != typed->data() + typed->size() || seconds < 1 || seconds > 60) {
+    const std::optional<int> seconds = parseAutoCqPause(*typed);
+    if (!seconds) {
         dialogs_.notice("The pause must be a whole number of seconds from 1 to 60; it stays " +
                         std::to_string(autoCqPauseMs_ / 1000) + " s.");
         return;
     }
-    autoCqPauseMs_ = seconds * 1000;
+    autoCqPauseMs_ = *seconds * 1000;
+    try {
+        writeAutoCqPause(files_, *seconds);
+    } catch (const KeybookError& e) {
+        dialogs_.notice("The pause could not be saved (" + e.description() +
+                            "). It is used until Keybook ends.",
+                        Icon::Exclamation);
+    }
 }
 
 void Keybook::stopAutoCq() {
@@ -255,6 +265,46 @@ void Keybook::autoCqPauseEnded() {
     sendFrom(Control::txtF1);
 }
 
+void Keybook::stopKeying() {
+    stopAutoCq();
+    win_.sendTextWindow().eraseLast(keyer_.stop());
+}
+
+void Keybook::mnuSendText_Click() {
+    SendTextWindow& window = win_.sendTextWindow();
+    window.open();
+    if (!keyer_.portOpen()) window.showStatus(kNoPortNotice);
+}
+
+// The window shows a character only once the keyer has it, so its text is what went, or is
+// going, on the air.
+void Keybook::sendTextTyped(int charCode) {
+    SendTextWindow& window = win_.sendTextWindow();
+    stopAutoCq();  // the operator has taken over, as when typing a call
+    if (!keyer_.portOpen()) {
+        window.beep();
+        window.showStatus(kNoPortNotice);
+        return;
+    }
+    const std::string typed(1, static_cast<char>(toUpperCp1252(static_cast<unsigned char>(charCode))));
+    if (!keyer_.sendTyped(static_cast<unsigned char>(typed[0]))) {
+        window.beep();
+        window.showStatus(typed + " has no Morse form and was not sent.");
+        return;
+    }
+    window.append(typed);
+}
+
+void Keybook::sendTextBackspace() {
+    SendTextWindow& window = win_.sendTextWindow();
+    if (keyer_.takeBackTyped()) {
+        window.eraseLast(1);
+        return;
+    }
+    window.beep();
+    window.showStatus("That character is keyed already: Backspace takes back only what waits.");
+}
+
 // Held down, the key repeats, a step at a time.
 bool Keybook::keyerKeyDown(int keyCode) {
     if (keyCode != key::kPageUp && keyCode != key::kPageDown) return false;
@@ -267,7 +317,7 @@ bool Keybook::keyerKeyUp(int keyCode) {
     // Any F-key or Escape is the operator taking over from the auto-CQ.
     if (keyCode == key::kEscape || (keyCode >= key::kF1 && keyCode <= key::kF12)) stopAutoCq();
     if (keyCode == key::kEscape) {
-        keyer_.stop();
+        stopKeying();
         return true;
     }
     if (keyCode == key::kF9) {

@@ -34,10 +34,48 @@ void Keyer::send(std::string_view text) {
     wake_.notify_all();
 }
 
-void Keyer::stop() {
+bool Keyer::sendTyped(unsigned char ch) {
+    CharacterPlan plan = planCharacter(ch);
+    std::lock_guard lock(mutex_);
+    stopsend_ = 0;
+    if (plan.empty()) return false;
+    // A send that is still in the queue, even with all its characters begun, has not ended:
+    // the operator is still typing into it.
+    if (sends_.empty() || !sends_.back().typed) {
+        Send typing{.typed = true};
+        if (busy_) typing.characters.push_back(planCharacter(' '));
+        typing.firstTyped = typing.characters.size();
+        sends_.push_back(std::move(typing));
+    }
+    sends_.back().characters.push_back(std::move(plan));
+    busy_ = true;
+    wake_.notify_all();
+    return true;
+}
+
+bool Keyer::takeBackTyped() {
+    std::lock_guard lock(mutex_);
+    // The last character typed is in the last typed send, even when a message waits behind it.
+    const auto typing = std::find_if(sends_.rbegin(), sends_.rend(), [](const Send& s) { return s.typed; });
+    if (typing == sends_.rend() || typing->typedWaiting() == 0) return false;
+    typing->characters.pop_back();
+    // A send with nothing typed left and nothing begun would key only its word gap.
+    if (typing->next == 0 && typing->characters.size() == typing->firstTyped)
+        sends_.erase(std::next(typing).base());
+    return true;
+}
+
+std::size_t Keyer::clearQueue() {
+    std::size_t typed = 0;
+    for (const Send& s : sends_) typed += s.typedWaiting();
+    sends_.clear();
+    return typed;
+}
+
+std::size_t Keyer::stop() {
     std::lock_guard lock(mutex_);
     stopsend_ = 1;
-    sends_.clear();
+    return clearQueue();
 }
 
 bool Keyer::openPort(int port) {
@@ -75,7 +113,7 @@ bool Keyer::setLine(bool down) {
 void Keyer::abandonLine() {
     {
         std::lock_guard lock(mutex_);
-        sends_.clear();
+        typedLost_ += clearQueue();
         ++epoch_;
     }
     {

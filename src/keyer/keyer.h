@@ -3,9 +3,12 @@
 // timed on absolute deadlines, while the window thread goes on at once. It owns the order
 // of sending: a text started while another is being sent waits its turn and follows it
 // after a word gap, so two messages never mix on the air; a stop (stopsend = 1) lets the
-// character in progress end and drops every text still waiting. It also serialises every
-// use of the line, so the window's port commands never meet a DTR switch half-way.
+// character in progress end and drops every text still waiting. Characters the operator
+// types are the exception: each joins the typed text before it without a gap of its own, as
+// the letters of one word. It also serialises every use of the line, so the window's port
+// commands never meet a DTR switch half-way.
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -35,8 +38,18 @@ public:
 
     // Clears stopsend and queues the text behind any send in progress. Never waits.
     void send(std::string_view text);
+    // A character typed by the operator: clears stopsend and joins the characters typed just
+    // before it, keyed after them with a character's gap only (a typed blank is the word
+    // gap). Typed text that follows a whole message, or a message that follows typed text,
+    // is set off by a word gap as two messages are. False for a character with no Morse
+    // form, which is skipped. Never waits.
+    bool sendTyped(unsigned char ch);
+    // Backspace: takes the last typed character back while its keying has not begun; false
+    // when it has (or nothing typed waits).
+    bool takeBackTyped();
     // Escape: stopsend = 1; the character in progress ends, everything queued is dropped.
-    void stop();
+    // Returns how many typed characters were dropped before their keying began.
+    std::size_t stop();
     int16_t stopsend() const { return stopsend_; }
     void setUnit(std::chrono::nanoseconds unit) { unitNs_ = unit.count(); }
 
@@ -51,6 +64,9 @@ public:
     // Run on the keying thread when a DTR switch fails: the send has been ended, everything
     // queued dropped and the port closed. Set before the first send.
     void onLineFailure(std::function<void()> f) { onLineFailure_ = std::move(f); }
+    // How many typed characters line failures dropped before their keying began, since the
+    // last call.
+    std::size_t takeTypedLost() { return typedLost_.exchange(0); }
 
     // Run on the keying thread each time the last queued message has been keyed.
     void onIdle(std::function<void()> f) { onIdle_ = std::move(f); }
@@ -66,9 +82,16 @@ private:
     struct Send {
         std::vector<CharacterPlan> characters;
         std::size_t next = 0;
+        bool typed = false;
+        std::size_t firstTyped = 0;  // 1 when a word gap sets the typing off from a message
+        std::size_t typedWaiting() const {
+            return typed ? characters.size() - std::max(next, firstTyped) : 0;
+        }
     };
 
     void run(std::stop_token stop);
+    // With mutex_ held: drops every send, returning the typed characters not yet begun.
+    std::size_t clearQueue();
     enum class Played { Whole, Cut, LineFailed };
     // Plays one character from `deadline` on.
     Played play(const CharacterPlan& character, std::chrono::nanoseconds unit,
@@ -88,6 +111,7 @@ private:
     std::deque<Send> sends_;  // the one being keyed first
     bool busy_ = false;
     std::atomic<int16_t> stopsend_{0};
+    std::atomic<std::size_t> typedLost_{0};
     std::atomic<int64_t> unitNs_{0};
     // Bumped by closePort: a character started before it is cut short.
     std::atomic<unsigned> epoch_{0};

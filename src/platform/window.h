@@ -12,6 +12,7 @@
 #include "platform/controls.h"
 #include "platform/focus_router.h"
 #include "platform/rig.h"
+#include "platform/send_text_window.h"
 #include "reports/submission_details.h"
 
 namespace keybook {
@@ -74,6 +75,8 @@ public:
     virtual void setRigStatus(std::string_view text) = 0;
     // The keying speed ("13 wpm") in the status area, shown at all times beside the rig's.
     virtual void setKeyingSpeed(std::string_view text) = 0;
+    // The Send Text window, which lives as long as this window.
+    virtual SendTextWindow& sendTextWindow() = 0;
 };
 
 // The registration form, a window of its own beside the main window.

@@ -374,7 +374,8 @@ INSTANTIATE_TEST_SUITE_P(
         AutoCqStop{"F2", [](Keybook& k) { k.Form_KeyUp(key::kF1 + 1, 0); }, "T"},
         AutoCqStop{"F1", [](Keybook& k) { k.Form_KeyUp(key::kF1, 0); }, "E"},
         AutoCqStop{"TheMenuItemAgain", [](Keybook& k) { k.menuClicked(Menu::mnuAutoCq); }, ""},
-        AutoCqStop{"DisablePort", [](Keybook& k) { k.menuClicked(Menu::mnudisablePort); }, ""}),
+        AutoCqStop{"DisablePort", [](Keybook& k) { k.menuClicked(Menu::mnudisablePort); }, ""},
+        AutoCqStop{"TypingInSendText", [](Keybook& k) { k.sendTextTyped('t'); }, "T"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Keying, AutoCqPauseTakesWholeSecondsFromOneToSixty) {
@@ -393,6 +394,60 @@ TEST_F(Keying, AutoCqPauseTakesWholeSecondsFromOneToSixty) {
         EXPECT_EQ(h.window->timerInterval(TimerId::AutoCq), pause) << typed;
         h.keybook->menuClicked(Menu::mnuAutoCq);
     }
+}
+
+// The pause the auto-CQ waits after a call, as the timer is set once F1 has ended.
+int autoCqPauseMs(Harness& h) {
+    h.keybook->menuClicked(Menu::cmmPort1);
+    h.window->setText(Control::txtF1, "E");
+    h.keybook->menuClicked(Menu::mnuAutoCq);
+    EXPECT_TRUE(h.keybook->keyer().waitUntilIdle(10s));
+    h.window->runPosted();
+    const int pause = h.window->timerInterval(TimerId::AutoCq);
+    h.keybook->menuClicked(Menu::mnuAutoCq);
+    return pause;
+}
+
+TEST_F(Keying, TheAutoCqPauseIsKeptForTheNextStart) {
+    h.dialogs.answerInput("7");
+    h.keybook->menuClicked(Menu::mnuAutoCqPause);
+    EXPECT_EQ(h.folder.read("KeybookAutoCq.txt"), "7\r\n");
+    h.dialogs.answerInput("0");  // refused: the kept pause stays
+    h.keybook->menuClicked(Menu::mnuAutoCqPause);
+    EXPECT_EQ(h.dialogs.texts().back(),
+              "The pause must be a whole number of seconds from 1 to 60; it stays 7 s.");
+    EXPECT_EQ(h.folder.read("KeybookAutoCq.txt"), "7\r\n");
+
+    h.reload();
+    EXPECT_EQ(autoCqPauseMs(h), 7000);
+}
+
+// Whatever the file holds, Keybook starts without a word and pauses 3 s.
+TEST(AutoCqPauseFile, AMissingOrDamagedOneMeansThreeSeconds) {
+    using namespace std::string_literals;
+    const std::optional<std::string> stored[] = {
+        std::nullopt, "", "\r\n", "x\r\n", "0\r\n", "61\r\n", "-5\r\n", "5x\r\n",
+        "\"\",7\r\n", "99999999999999999999\r\n", "\xff\xfe\x00\x01"s};
+    for (const std::optional<std::string>& bytes : stored) {
+        Harness fresh;
+        fresh.seedRegistered();
+        if (bytes) fresh.folder.write("KeybookAutoCq.txt", *bytes);
+        fresh.load();
+        EXPECT_TRUE(fresh.dialogs.shown().empty()) << bytes.value_or("missing");
+        EXPECT_EQ(autoCqPauseMs(fresh), 3000) << bytes.value_or("missing");
+    }
+}
+
+TEST_F(Keying, APauseThatCannotBeSavedIsUsedUntilKeybookEnds) {
+    h.files.failWritesTo.insert("KeybookAutoCq.txt");
+    h.dialogs.answerInput("9");
+    h.keybook->menuClicked(Menu::mnuAutoCqPause);
+    ASSERT_EQ(h.dialogs.shown().size(), 2u);
+    EXPECT_EQ(h.dialogs.shown()[1].text.substr(0, 30), "The pause could not be saved (");
+    EXPECT_NE(h.dialogs.shown()[1].text.find("It is used until Keybook ends."), std::string::npos);
+    EXPECT_EQ(h.dialogs.shown()[1].icon, Icon::Exclamation);
+    EXPECT_FALSE(h.folder.exists("KeybookAutoCq.txt"));
+    EXPECT_EQ(autoCqPauseMs(h), 9000);
 }
 
 TEST_F(Keying, AutoCqWithNoPortOpenSaysSoAndKeysNothing) {

@@ -107,6 +107,88 @@ INSTANTIATE_TEST_SUITE_P(
                   "M E"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The operator typing while the keyer works. Keys are pressed at the n-th switch of the line;
+// those at -1 are typed while the keying thread is held at its start, so they are all
+// queued before the first element. Each key is a typed character, except "\b" (Backspace),
+// "\x1b" (Escape) and a text after "#" (a whole message, as from an F-key). Typed characters
+// join without a gap of their own; the line shows the text `keyedAs`. `answers` tells what
+// the keyer said: a Backspace taken back "y" or refused "n", a skipped character "s", the
+// number of typed characters an Escape dropped.
+struct TypeDuring {
+    const char* name;
+    const char* message;  // sent before the typing, "" for none
+    std::multimap<int, std::string> keys;
+    const char* keyedAs;
+    const char* answers;
+    friend void PrintTo(const TypeDuring& c, std::ostream* os) { *os << c.name; }
+};
+
+class Typing : public testing::TestWithParam<TypeDuring> {};
+
+TEST_P(Typing, JoinsTheTextBeingKeyed) {
+    KeyerRig rig;
+    std::string answers;
+    auto press = [&](const std::string& key) {
+        if (key.starts_with("#")) {
+            rig.keyer->send(key.substr(1));
+            return;
+        }
+        for (char c : key) {
+            if (c == '\b')
+                answers += rig.keyer->takeBackTyped() ? 'y' : 'n';
+            else if (c == '\x1b')
+                answers += std::to_string(rig.keyer->stop());
+            else if (!rig.keyer->sendTyped(static_cast<unsigned char>(c)))
+                answers += 's';
+        }
+    };
+    int switches = 0;
+    rig.line.onDtr = [&](const FakeSerialLine::Level&) {
+        auto [from, to] = GetParam().keys.equal_range(switches++);
+        for (auto it = from; it != to; ++it) press(it->second);
+    };
+    rig.clock.hold();
+    if (*GetParam().message) rig.keyer->send(GetParam().message);
+    auto [from, to] = GetParam().keys.equal_range(-1);
+    for (auto it = from; it != to; ++it) press(it->second);
+    rig.clock.release();
+    EXPECT_EQ(rig.keyed(), plannedElements(GetParam().keyedAs));
+    EXPECT_EQ(answers, GetParam().answers);
+    EXPECT_FALSE(rig.line.dtr());
+}
+
+// E is 2 switches, T 2, M 4, the word gap 1.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Typing,
+    testing::Values(
+        TypeDuring{"TypedWhileIdleKeysAtOnce", "", {{-1, "cq"}}, "CQ", ""},
+        TypeDuring{"ACharacterTypedDuringTheLastOneJoinsIt", "", {{-1, "E"}, {1, "T"}}, "ET", ""},
+        TypeDuring{"ATypedBlankIsTheWordGap", "", {{-1, "E"}, {0, " T"}}, "E T", ""},
+        TypeDuring{"TypingDuringAMessageFollowsItAfterAWordGap", "MM", {{0, "E"}, {5, "T"}},
+                   "MM ET", ""},
+        TypeDuring{"AMessageDuringTypingFollowsItAfterAWordGap", "", {{-1, "EE"}, {0, "#M"}},
+                   "EE M", ""},
+        TypeDuring{"TypingAfterAQueuedMessageFollowsIt", "", {{-1, "E"}, {0, "#M"}, {1, "T"}},
+                   "E M T", ""},
+        TypeDuring{"CharactersWithNoMorseFormAreSkipped", "", {{-1, "E!=T"}}, "ET", "ss"},
+        TypeDuring{"EscapeDropsWhatIsTypedButNotKeyed", "", {{-1, "TEST"}, {0, "\x1b"}}, "T", "3"},
+        TypeDuring{"EscapeDropsTheTypingQueuedBehindAMessage", "MM", {{0, "EE"}, {1, "\x1b"}},
+                   "M", "2"},
+        TypeDuring{"TypingAfterEscapeStartsANewText", "", {{-1, "TT"}, {0, "\x1b"}, {1, "E"}},
+                   "T E", "1"},
+        TypeDuring{"BackspaceTakesBackCharactersNotYetKeyed", "", {{-1, "TEST"}, {0, "\b\b"}},
+                   "TE", "yy"},
+        TypeDuring{"BackspaceCannotTakeBackACharacterOnTheAir", "", {{-1, "TE"}, {2, "\b"}},
+                   "TE", "n"},
+        TypeDuring{"BackspaceStopsAtTheCharacterOnTheAir", "", {{-1, "TE"}, {0, "\b\b"}}, "T",
+                   "yn"},
+        TypeDuring{"BackspaceReachesTheTypingBehindAQueuedMessage", "",
+                   {{-1, "TE"}, {0, "#M"}, {1, "\b"}}, "T M", "y"},
+        TypeDuring{"BackspaceOverAllTypingAfterAMessageLeavesNoGap", "M", {{0, "E"}, {1, "\b"}},
+                   "M", "y"},
+        TypeDuring{"BackspaceWithNothingTypedTakesNothing", "M", {{0, "\b"}}, "M", "n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // A switch that fails leaves the line's level unknown: the keyer keys nothing more on it,
 // drops what is queued, closes the port and tells the window once.
 TEST(Keyer, AFailingSwitchEndsTheSendAndClosesThePort) {

@@ -49,6 +49,10 @@ void RecordingHandlers::timerTick(TimerId t) {
     calls.push_back("tick Timer" + std::to_string(static_cast<int>(t) + 1));
 }
 
+void RecordingHandlers::sendTextTyped(int code) { calls.push_back("sendtext " + std::to_string(code)); }
+
+void RecordingHandlers::sendTextBackspace() { calls.push_back("sendtext backspace"); }
+
 MessageBoxAnswerer::MessageBoxAnswerer() {
     connect(&timer_, &QTimer::timeout, this, [this] { poll(); });
     timer_.start(10);

@@ -16,7 +16,7 @@
 namespace keybook::test {
 
 // Records every handler call as one line of text, e.g. "lost txtCallsign", "press txtName 97",
-// "keydown 45", "menu mnuRecount", "tick Timer3".
+// "keydown 45", "menu mnuRecount", "tick Timer3", "sendtext 75", "sendtext backspace".
 class RecordingHandlers : public qt::WindowHandlers {
 public:
     std::vector<std::string> calls;
@@ -35,6 +35,8 @@ public:
     void Form_KeyUp(int code, int shift) override;
     void menuClicked(Menu m) override;
     void timerTick(TimerId t) override;
+    void sendTextTyped(int code) override;
+    void sendTextBackspace() override;
 };
 
 // Answers the real message boxes as they open. Each expected box names a part of its text

@@ -14,6 +14,7 @@
 #include <QStatusBar>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -22,6 +23,7 @@
 #include "gui_support.h"
 #include "platform/qt/qt_application.h"
 #include "platform/qt/qt_main_window.h"
+#include "platform/qt/send_text_window.h"
 #include "platform/qt/window_handlers.h"
 #include "app/keybook.h"
 #include "support/dtr_reader.h"
@@ -518,6 +520,58 @@ TEST_F(KeyingWindow, AutoCqRepeatsF1UntilTheOperatorTypesACall) {
     QTest::qWait(4500);
     EXPECT_TRUE(recorder.edgesUntilQuiet(std::chrono::milliseconds(0), std::chrono::seconds(1)).empty())
         << "the auto-CQ went on after a call was typed";
+}
+
+// Ctrl+K opens Send Text in front, ready for typing (as a window manager would, the test
+// waits for the window system to make it active).
+qt::QtSendTextWindow& openSendText(QtMainWindow& window) {
+    auto& sendText = static_cast<qt::QtSendTextWindow&>(window.sendTextWindow());
+    pressKey(window, Qt::Key_K, Qt::ControlModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == sendText.window(); }))
+        << "Send Text did not come to the front";
+    EXPECT_EQ(QApplication::focusWidget(), sendText.typingBox()) << "the cursor is not in its box";
+    return sendText;
+}
+
+TEST_F(KeybookWindow, SendTextWithNoPortOpenSaysSoAndShowsNothingTyped) {
+    seedRegistered();
+    QtMainWindow& window = startInFront();
+    qt::QtSendTextWindow& sendText = openSendText(window);
+    const QString noPort = QStringLiteral("No keying port open: choose SetPort to send CW.");
+    EXPECT_EQ(sendText.statusLine()->currentMessage(), noPort);
+    keys("cq");
+    EXPECT_EQ(sendText.typingBox()->toPlainText(), QString());
+    EXPECT_EQ(sendText.statusLine()->currentMessage(), noPort);
+}
+
+// Typed text goes out as one text; F2 pressed in Send Text follows it after a word gap.
+TEST_F(KeyingWindow, SendTextKeysWhatIsTypedAndAMemoryFollowsIt) {
+    key(Qt::Key_PageUp, Qt::NoModifier, 6);  // 25 wpm
+    qt::QtSendTextWindow& sendText = openSendText(*app->mainWindow());
+    DtrRecorder recorder(reader);
+    keys("k4abc");
+    key(Qt::Key_F2);
+    const auto edges = recorder.edgesUntilQuiet(std::chrono::milliseconds(700), std::chrono::seconds(20));
+    const std::chrono::nanoseconds unit = std::chrono::nanoseconds(1'200'000'000) / 25;
+    EXPECT_EQ(heardRuns(edges, unit), plannedRuns("K4ABC 59"));
+    EXPECT_EQ(sendText.typingBox()->toPlainText(), QStringLiteral("K4ABC"));
+    EXPECT_FALSE(reader.dtr());
+}
+
+// Escape in Send Text during the first character: it ends, nothing typed after it goes
+// out, and the box keeps exactly what was keyed.
+TEST_F(KeyingWindow, EscapeInSendTextStopsAfterTheCharacterOnTheAir) {
+    qt::QtSendTextWindow& sendText = openSendText(*app->mainWindow());
+    DtrRecorder recorder(reader);
+    keys("test test");
+    ASSERT_TRUE(reader.seesDtrRise(std::chrono::seconds(5)));
+    key(Qt::Key_Escape);
+    const auto edges = recorder.edgesUntilQuiet(std::chrono::milliseconds(700), std::chrono::seconds(20));
+    const QString left = sendText.typingBox()->toPlainText();
+    EXPECT_TRUE(left.startsWith(QLatin1Char('T')) && left.size() < 9) << left.toStdString();
+    const std::chrono::nanoseconds unit = std::chrono::nanoseconds(1'200'000'000) / 13;
+    EXPECT_EQ(heardRuns(edges, unit), plannedRuns(left.toStdString()));
+    EXPECT_FALSE(reader.dtr());
 }
 
 TEST_F(KeybookWindow, SubmissionDetailsAreChosenFromTheKeyboardAndKept) {

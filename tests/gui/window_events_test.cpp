@@ -3,20 +3,25 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QStatusBar>
 #include <QTest>
 
 #include "gui_support.h"
 #include "support/focus_cases.h"
 #include "platform/qt/control_list.h"
 #include "platform/qt/qt_main_window.h"
+#include "platform/qt/send_text_window.h"
 
 namespace keybook::test {
 namespace {
@@ -167,6 +172,7 @@ TEST_F(WindowEvents, MenuShortcutKeysWorkInsideTheEntryBoxes) {
         {Qt::ControlModifier | Qt::Key_W, "menu mnuCWMode"},
         {Qt::ControlModifier | Qt::Key_R, "menu mnuRecount"},
         {Qt::ControlModifier | Qt::Key_F6, "menu mnuBandMode160"},
+        {Qt::ControlModifier | Qt::Key_K, "menu mnuSendText"},  // a line edit's delete to end
         {QKeyCombination(Qt::Key_F11), "menu mnuHistFileAdd"},
     };
     box(Control::txtComment)->setText(QStringLiteral("NCV"));
@@ -177,6 +183,74 @@ TEST_F(WindowEvents, MenuShortcutKeysWorkInsideTheEntryBoxes) {
         EXPECT_EQ(rec->only({"menu"}), Calls{c.item});
     }
     EXPECT_EQ(box(Control::txtComment)->text(), QStringLiteral("NCV"));
+}
+
+// The Send Text window opens ready for typing, and every key there reaches the core as one
+// call: a character, Backspace, or a keying key as the main window's handlers hear it. No
+// other key edits the text, which changes only as the core says.
+TEST_F(WindowEvents, SendTextHandsItsKeysToTheCoreAndShowsWhatTheCoreSays) {
+    auto& sendText = static_cast<qt::QtSendTextWindow&>(window.sendTextWindow());
+    window.sendTextWindow().open();
+    // QWindow counts a window active while its owner is: ask the application instead.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == sendText.window(); }));
+    EXPECT_EQ(QApplication::focusWidget(), sendText.typingBox());
+    EXPECT_EQ(sendText.window()->windowTitle(), QStringLiteral("Send Text"));
+    EXPECT_FALSE(sendText.typingBox()->accessibleName().isEmpty());
+
+    struct Case {
+        const char* name;
+        std::function<void(QWidget*)> press;
+        Calls calls;
+    };
+    const Case cases[] = {
+        {"letters", [](QWidget* w) { QTest::keyClicks(w, "k4"); }, {"sendtext 107", "sendtext 52"}},
+        {"space", [](QWidget* w) { QTest::keyClick(w, Qt::Key_Space); }, {"sendtext 32"}},
+        {"backspace", [](QWidget* w) { QTest::keyClick(w, Qt::Key_Backspace); }, {"sendtext backspace"}},
+        {"F2", [](QWidget* w) { QTest::keyClick(w, Qt::Key_F2); }, {"keydown 113", "formkeyup 113"}},
+        {"Escape", [](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); }, {"keydown 27", "formkeyup 27"}},
+        {"PgUp", [](QWidget* w) { QTest::keyClick(w, Qt::Key_PageUp); }, {"keydown 33", "formkeyup 33"}},
+        {"slashed zero", [](QWidget* w) {
+             QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("\u00D8"));
+             QApplication::sendEvent(w, &press);
+         }, {"sendtext 216"}},
+        {"no Windows-1252 form", [](QWidget* w) {
+             QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("\u0141"));
+             QApplication::sendEvent(w, &press);
+         }, {}},
+        // Insert logs a contact in the main window and F12 marks a bonus: neither is keying.
+        {"Insert", [](QWidget* w) { QTest::keyClick(w, Qt::Key_Insert); }, {}},
+        {"F12", [](QWidget* w) { QTest::keyClick(w, Qt::Key_F12); }, {}},
+        {"editing keys", [](QWidget* w) {
+             QTest::keyClick(w, Qt::Key_Return);
+             QTest::keyClick(w, Qt::Key_Delete);
+             QTest::keyClick(w, Qt::Key_Left);
+             QTest::keyClick(w, Qt::Key_Z, Qt::ControlModifier);
+             QTest::keyClick(w, Qt::Key_X, Qt::ControlModifier);
+         }, {}},
+        {"paste", [](QWidget* w) {
+             QApplication::clipboard()->setText(QStringLiteral("tu\n73"));
+             QTest::keyClick(w, Qt::Key_V, Qt::ControlModifier);
+         }, {"sendtext 116", "sendtext 117", "sendtext 55", "sendtext 51"}},
+    };
+    sendText.append("CQ ");
+    for (const Case& c : cases) {
+        rec->calls.clear();
+        c.press(sendText.typingBox());
+        EXPECT_EQ(rec->calls, c.calls) << c.name;
+        EXPECT_EQ(sendText.typingBox()->toPlainText(), QStringLiteral("CQ ")) << c.name;
+    }
+
+    sendText.append("K4\xD8");
+    EXPECT_EQ(sendText.typingBox()->toPlainText(), QStringLiteral("CQ K4\u00D8"));
+    sendText.eraseLast(2);
+    EXPECT_EQ(sendText.typingBox()->toPlainText(), QStringLiteral("CQ K"));
+    sendText.eraseLast(0);
+    EXPECT_EQ(sendText.typingBox()->toPlainText(), QStringLiteral("CQ K"));
+    sendText.eraseLast(99);
+    EXPECT_EQ(sendText.typingBox()->toPlainText(), QString());
+    sendText.showStatus("No keying port open: choose SetPort to send CW.");
+    EXPECT_EQ(sendText.statusLine()->currentMessage(),
+              QStringLiteral("No keying port open: choose SetPort to send CW."));
 }
 
 TEST_F(WindowEvents, MenuItemsThatAreNeverAvailableDoNothing) {

@@ -58,12 +58,15 @@ bool DtrReader::seesDtrRise(std::chrono::milliseconds patience) const {
 DtrRecorder::DtrRecorder(const DtrReader& reader)
     : reader_(reader), thread_([this] {
           bool level = reader_.dtr();
+          watching_ = true;
           while (!stop_) {
               const bool now = reader_.dtr();
               if (now != level) edges_.push_back({std::chrono::steady_clock::now(), now});
               level = now;
           }
-      }) {}
+      }) {
+    while (!watching_) std::this_thread::yield();
+}
 
 DtrRecorder::~DtrRecorder() {
     stop_ = true;

@@ -32,7 +32,8 @@ private:
     int fd_;
 };
 
-// Polls the line on a thread of its own and keeps each change with its time.
+// Polls the line on a thread of its own and keeps each change with its time, from the moment
+// the constructor returns.
 class DtrRecorder {
 public:
     struct Edge {
@@ -48,6 +49,7 @@ public:
 private:
     const DtrReader& reader_;
     std::atomic<bool> stop_{false};
+    std::atomic<bool> watching_{false};  // the first level is read: no edge is missed from here
     std::vector<Edge> edges_;  // written by the thread until it is joined
     std::thread thread_;
 };

@@ -136,7 +136,24 @@ std::vector<std::string> ScriptedDialogs::texts() const {
     return out;
 }
 
+void FakeKeyingClock::hold() {
+    std::lock_guard lock(holdMutex_);
+    held_ = true;
+}
+
+void FakeKeyingClock::release() {
+    {
+        std::lock_guard lock(holdMutex_);
+        held_ = false;
+    }
+    released_.notify_all();
+}
+
 bool FakeKeyingClock::sleepUntil(TimePoint deadline, std::stop_token stop) {
+    {
+        std::unique_lock lock(holdMutex_);
+        released_.wait(lock, stop, [this] { return !held_; });
+    }
     const int64_t target = (deadline - start()).count();
     int64_t now = elapsed_.load();
     while (now < target && !elapsed_.compare_exchange_weak(now, target)) {

@@ -3,7 +3,9 @@
 // application. The fake window keeps every control's state in maps and moves the focus as
 // a Tab would, calling the same focus handlers Qt would.
 
+#include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <deque>
 #include <functional>
 #include <map>
@@ -29,6 +31,20 @@ inline void PrintTo(const KeyElement& e, std::ostream* os) {
 }  // namespace keybook
 
 namespace keybook::test {
+
+class FakeSendTextWindow : public SendTextWindow {
+public:
+    void open() override { ++opened; }
+    void append(std::string_view t) override { text += t; }
+    void eraseLast(std::size_t count) override { text.resize(text.size() - std::min(count, text.size())); }
+    void showStatus(std::string_view t) override { statusTexts.emplace_back(t); }
+    void beep() override { ++beeps; }
+
+    int opened = 0;
+    std::string text;
+    std::vector<std::string> statusTexts;
+    int beeps = 0;
+};
 
 class FakeWindow : public Window {
 public:
@@ -80,6 +96,8 @@ public:
     std::string rigStatus;
     void setKeyingSpeed(std::string_view t) override { keyingSpeed = std::string(t); }
     std::string keyingSpeed;
+    SendTextWindow& sendTextWindow() override { return sendText; }
+    FakeSendTextWindow sendText;
 
     // Inspection.
     const std::vector<std::string>& list(Control c) { return lists_[c]; }
@@ -225,9 +243,16 @@ public:
     TimePoint now() const override { return start() + std::chrono::nanoseconds{elapsed_.load()}; }
     bool sleepUntil(TimePoint deadline, std::stop_token stop) override;
     static TimePoint start() { return TimePoint{} + std::chrono::hours{1}; }
+    // While held, a sleep waits (its time standing still) until release: what the operator
+    // types meanwhile is all queued before the keying thread goes on.
+    void hold();
+    void release();
 
 private:
     std::atomic<int64_t> elapsed_{0};
+    std::mutex holdMutex_;
+    std::condition_variable_any released_;
+    bool held_ = false;
 };
 
 // A keying port that records every DTR switch with the clock's time. `onDtr` runs on the

@@ -71,6 +71,7 @@ const MenuSpec kMenus[] = {
       {Menu::mnuSndF10, "SndF10"},
       {Menu::mnuAutoCq, "Auto CQ", kCtrl | Qt::Key_Q},
       {Menu::mnuAutoCqPause, "Auto CQ Pause..."},
+      {Menu::mnuSendText, "Send Text…", kCtrl | Qt::Key_K},
       {Menu::mnuSndF11, "SndF11", {}, kHidden},
       {Menu::mnuSndF12, "SndF12", {}, kHidden}}},
     {"mnuDateTime", "Date/Time", {{Menu::mnuOFF, "OFF"}, {Menu::mnuON, "ON"}}},

@@ -18,6 +18,7 @@
 #include "platform/qt/key_input.h"
 #include "platform/qt/qt_contact_table.h"
 #include "platform/qt/qt_text.h"
+#include "platform/qt/send_text_window.h"
 
 namespace keybook::qt {
 namespace {
@@ -89,6 +90,12 @@ QtMainWindow::QtMainWindow()
     contacts_ = new QtContactTable(this);
     listingView_ = static_cast<QPlainTextEdit*>(widget(Control::txtPrevCon))->viewport();
     listingView_->installEventFilter(this);
+    sendText_ = std::make_unique<QtSendTextWindow>(
+        *this, QtSendTextWindow::Handlers{[this](int code) { if (WindowHandlers* k = core()) k->sendTextTyped(code); },
+                [this] { if (WindowHandlers* k = core()) k->sendTextBackspace(); },
+                [this](int vk, int shift, bool down) {
+                    if (WindowHandlers* k = core()) down ? k->Form_KeyDown(vk, shift) : k->Form_KeyUp(vk, shift);
+                }});
     installEventFilter(this);
     for (QWidget* w : w_.controls) w->installEventFilter(this);
     for (Control c : kAllControls)
@@ -402,6 +409,8 @@ void QtMainWindow::setRigStatus(std::string_view text) { rigStatus_->setText(fro
 void QtMainWindow::setKeyingSpeed(std::string_view text) {
     keyingSpeed_->setText(fromCp1252(text));
 }
+
+SendTextWindow& QtMainWindow::sendTextWindow() { return *sendText_; }
 
 void QtMainWindow::setDataFolder(const QString& path) {
     folderStatus_->setText(QStringLiteral("Folder: ") + path);

@@ -22,6 +22,7 @@ namespace keybook::qt {
 
 class EntryLineEdit;
 class QtContactTable;
+class QtSendTextWindow;
 
 class QtMainWindow : public QMainWindow, public Window {
 public:
@@ -80,6 +81,7 @@ public:
     // year's log the entries go to.
     void setDataFolder(const QString& path);
     void setKeyingSpeed(std::string_view text) override;
+    SendTextWindow& sendTextWindow() override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -103,6 +105,7 @@ private:
     QLabel* keyingSpeed_ = nullptr;
     QtContactTable* contacts_ = nullptr;
     QWidget* listingView_ = nullptr;  // where a double click picks a listed line
+    std::unique_ptr<QtSendTextWindow> sendText_;
     std::map<Control, Rgb> textColors_;
     std::unique_ptr<WindowHandlers> handlers_;
     bool forwarding_ = true;

@@ -27,6 +27,9 @@ public:
     virtual void timerTick(TimerId) = 0;
     // A line of the listing box double-clicked, counted from 0.
     virtual void listingLineChosen(int) {}
+    // The Send Text window: a typed character as its Windows-1252 code, and Backspace.
+    virtual void sendTextTyped(int charCode) = 0;
+    virtual void sendTextBackspace() = 0;
 };
 
 // Owns one Keybook and hands it every event.
@@ -45,6 +48,8 @@ public:
     void menuClicked(Menu m) override;
     void timerTick(TimerId t) override;
     void listingLineChosen(int line) override;
+    void sendTextTyped(int code) override;
+    void sendTextBackspace() override;
 
 private:
     std::unique_ptr<Keybook> keybook_;
