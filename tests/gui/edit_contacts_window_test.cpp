@@ -126,6 +126,28 @@ TEST_F(EditContactsWindow, DeleteAsksAndTheSaveTakesTheContactOut) {
     EXPECT_EQ(log(), first + third);
 }
 
+TEST_F(EditContactsWindow, AMissedContactIsTypedInAfterInsAndSavedAtItsPlaceInTime) {
+    QtContactTable& table = open();
+    key(table, Qt::Key_Up, Qt::NoModifier, 2);  // K1A at 10:00
+    key(table, Qt::Key_Insert);
+    ASSERT_EQ(table.selectedRow(), 1);
+    for (const char* typed : {"k9x", "57", "55", "1"}) {
+        keys(table, typed);
+        key(table, Qt::Key_Return);
+        key(table, Qt::Key_Right);
+    }
+    key(table, Qt::Key_Right, Qt::NoModifier, 4);  // past name, band, mode and date
+    keys(table, "10:07");
+    key(table, Qt::Key_Return);
+    EXPECT_EQ(cell(table, 2, 1), "K9X") << "after K2B at 10:05";
+    EXPECT_EQ(table.selectedRow(), 2);
+    key(table, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(log(), first + second +
+                         QsoRecord::fromFields({"K9X", "57", "55", "001", "", "20", "PHN", "12/06/2026", "10:07", ""})
+                                 .toLine() +
+                         "\r\n" + third);
+}
+
 TEST_F(EditContactsWindow, AValueTheCallBoxRefusesIsRefusedWithItsMessage) {
     QtContactTable& table = open();
     answers.expect("Invalid Callsign");
