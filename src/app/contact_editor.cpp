@@ -389,11 +389,13 @@ bool ContactEditor::refuseBeforeSave() {
     for (std::size_t i = 0; i < doc_.size(); ++i) {
         if (!doc_.changed(i)) continue;
         const QsoRecord& r = doc_.contact(i);
-        if (!isPlausibleCall(trimBlanks(r.call)) || trimBlanks(r.sentReport).empty() ||
-            trimBlanks(r.rcvReport).empty() || trimBlanks(r.chapter).empty()) {
+        const std::string call = trimBlanks(r.call);
+        const bool incomplete = call.empty() || trimBlanks(r.sentReport).empty() ||
+                                trimBlanks(r.rcvReport).empty() || trimBlanks(r.chapter).empty();
+        if (incomplete || !isPlausibleCall(call)) {
             table_.selectRow(static_cast<int>(i));
-            return !refuse(std::string(kIncomplete) + "\r\n(contact " + std::to_string(i + 1) +
-                           "; nothing was saved)");
+            return !refuse(std::string(incomplete ? kIncomplete : "Invalid Callsign") +
+                           "\r\n(contact " + std::to_string(i + 1) + "; nothing was saved)");
         }
         if (!doc_.isNew(i)) continue;
         // An added contact has no earlier line to fall back on: its band, mode, date and time

@@ -136,6 +136,17 @@ TEST_F(EditContacts, CellsTakeTheEntryBoxesTypingRules) {
     EXPECT_EQ(h.contactTable.cell(0, col(ContactColumn::Name)), "BARTHOL");
 }
 
+TEST_F(EditContacts, AnImplausibleCallLoggedEarlierIsNamedWhenItsContactIsSaved) {
+    const std::string before = line(rec("W12", "20", "PHN", "042"));
+    start(before);
+    ASSERT_TRUE(editor->setCell(0, ContactColumn::Name, "ANNE"));
+    EXPECT_FALSE(editor->save());
+    EXPECT_EQ(h.dialogs.texts().back(), "Invalid Callsign\r\n(contact 1; nothing was saved)");
+    EXPECT_EQ(log(), before);
+    ASSERT_TRUE(editor->setCell(0, ContactColumn::Call, "W1Z"));
+    EXPECT_TRUE(editor->save());
+}
+
 TEST_F(EditContacts, DeletesOnlyAfterConfirmation) {
     const std::string kept = line(rec("K1A", "20", "PHN", "042"));
     const std::string before = kept + line(rec("K2B", "20", "PHN", "007", "10:05"));
