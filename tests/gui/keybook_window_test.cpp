@@ -164,7 +164,9 @@ TEST_F(KeybookWindow, ImplausibleCallInTheHistoryFileIsRefusedAndTheEntryEmptied
                       Control::txtChapter, Control::txtName})
         EXPECT_EQ(window.text(c), "") << controlName(c);
     EXPECT_EQ(window.focused(), Control::txtCallsign);
-    EXPECT_EQ(QApplication::focusWidget(), box(Control::txtCallsign));
+    // Where the keyboard is once the window is active again after the message box (a window
+    // manager's job, which Xvfb lacks; the window may not be active the moment the box goes).
+    EXPECT_EQ(operatorKeyboard(window), box(Control::txtCallsign));
 }
 
 TEST_F(KeybookWindow, ConfirmedDupeOfANonMemberIsLoggedAsADupe) {
