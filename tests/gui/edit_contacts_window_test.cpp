@@ -73,8 +73,12 @@ protected:
             settle();
         }
     }
-    // A cell's edit is committed a turn of the event loop after Enter, and taken a turn later.
-    static void settle() { QTest::qWait(5); }
+    // A cell's edit is committed a turn of the event loop after Enter and taken a turn later:
+    // the turns are counted, not timed, so a slow (sanitized) build waits just as long.
+    static void settle() {
+        QTest::qWait(5);
+        for (int turn = 0; turn < 4; ++turn) QCoreApplication::processEvents();
+    }
     std::string cell(QtContactTable& table, int row, int column) {
         return table.view()->model()->index(row, column).data().toString().toStdString();
     }
@@ -111,6 +115,14 @@ TEST_F(EditContactsWindow, ANameAndAChapterAreCorrectedFromTheKeyboardAndTheCoun
     EXPECT_EQ(window.listCount(Control::lstChptrswrked), 2);
     EXPECT_NE(window.text(Control::txtRecentLog).find("003 BOB"), std::string::npos);
     EXPECT_NE(table.findChild<QLabel*>(QStringLiteral("status"))->text().indexOf(QStringLiteral("cvqsolog.txt.1")), -1);
+}
+
+TEST_F(EditContactsWindow, CtrlSWhileACellIsStillBeingTypedInSavesWhatWasTyped) {
+    QtContactTable& table = open();
+    key(table, Qt::Key_Right, Qt::NoModifier, 4);
+    keys(table, "dee");
+    QTest::keyClick(operatorKeyboard(table), Qt::Key_S, Qt::ControlModifier);  // no Enter first
+    EXPECT_EQ(log(), first + second + line("K3C", "042", "DEE", "20", "10:10"));
 }
 
 TEST_F(EditContactsWindow, DeleteAsksAndTheSaveTakesTheContactOut) {

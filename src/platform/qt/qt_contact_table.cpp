@@ -16,6 +16,7 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <deque>
 
 #include "app/contact_editor.h"
 #include "platform/qt/key_input.h"
@@ -99,12 +100,18 @@ public:
         // Handed on after the cell's editor has closed: a refusal's message box must not
         // open while the view is still committing, or the editor losing the keyboard to it
         // commits the same text a second time.
-        const int row = index.row(), column = index.column();
-        const QString text = value.toString();
-        QMetaObject::invokeMethod(
-            this, [this, row, column, text] { if (onEdit) onEdit(row, column, text); },
-            Qt::QueuedConnection);
+        pending_.push_back({index.row(), index.column(), value.toString()});
+        QMetaObject::invokeMethod(this, [this] { flush(); }, Qt::QueuedConnection);
         return true;
+    }
+    // Hands every edit still waiting to the logic, in order. Each command of the window runs
+    // this first, so a command never works on rows an edit is about to change.
+    void flush() {
+        while (!pending_.empty()) {
+            const Edit edit = pending_.front();
+            pending_.pop_front();
+            if (onEdit) onEdit(edit.row, edit.column, edit.text);
+        }
     }
 
     void setRows(std::vector<ContactRow> rows) {
@@ -126,7 +133,12 @@ private:
         return fromCp1252(cell);
     }
 
+    struct Edit {
+        int row, column;
+        QString text;
+    };
     std::vector<ContactRow> rows_;
+    std::deque<Edit> pending_;
 };
 
 namespace {
@@ -217,20 +229,22 @@ QtContactTable::QtContactTable(QWidget* parent) : QWidget(parent, Qt::Window) {
     layout->addWidget(status_);
 
     connect(insert, &QPushButton::clicked, this, [this] {
-        if (editor_) editor_->insertContact(selectedRow());
+        if (takeEdits()) editor_->insertContact(selectedRow());
     });
     connect(remove, &QPushButton::clicked, this, [this] {
-        if (editor_) editor_->deleteContact(selectedRow());
+        if (takeEdits()) editor_->deleteContact(selectedRow());
     });
-    connect(save_, &QPushButton::clicked, this, [this] {
-        if (editor_) editor_->save();
-    });
+    const auto save = [this] {
+        if (takeEdits()) editor_->save();
+    };
+    connect(save_, &QPushButton::clicked, this, save);
     connect(undo_, &QPushButton::clicked, this, [this] {
-        if (editor_) editor_->undoLastSave();
+        if (takeEdits()) editor_->undoLastSave();
     });
     connect(close, &QPushButton::clicked, this, &QWidget::close);
     auto* saveKey = new QShortcut(QKeySequence::Save, this);
-    connect(saveKey, &QShortcut::activated, save_, &QPushButton::click);
+    // Not through the button: it is still disabled while the first correction is being typed.
+    connect(saveKey, &QShortcut::activated, this, save);
     connect(filter_, &QLineEdit::textChanged, this, &QtContactTable::filterChanged);
 
     model_->onEdit = [this](int row, int column, const QString& text) {
@@ -240,6 +254,17 @@ QtContactTable::QtContactTable(QWidget* parent) : QWidget(parent, Qt::Window) {
 }
 
 void QtContactTable::attach(ContactEditor* editor) { editor_ = editor; }
+
+bool QtContactTable::takeEdits() {
+    // A cell still being typed in counts as entered: Ctrl+S right after typing saves it.
+    if (QWidget* open = view_->indexWidget(view_->currentIndex())) {
+        QMetaObject::invokeMethod(view_, "commitData", Qt::DirectConnection, Q_ARG(QWidget*, open));
+        QMetaObject::invokeMethod(view_, "closeEditor", Qt::DirectConnection, Q_ARG(QWidget*, open),
+                                  Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
+    }
+    model_->flush();
+    return editor_ != nullptr;
+}
 
 void QtContactTable::show() {
     QWidget::show();
@@ -293,7 +318,7 @@ void QtContactTable::closeEvent(QCloseEvent* event) {
     // The editor decides: edits still pending are offered for saving first, and it hides
     // the window itself once it may go.
     event->ignore();
-    if (editor_) editor_->close();
+    if (takeEdits()) editor_->close();
     else QWidget::hide();
 }
 
@@ -303,8 +328,12 @@ bool QtContactTable::eventFilter(QObject* watched, QEvent* event) {
     // Keys typed while a cell is edited go to its editor and never arrive here.
     if (key.modifiers() != Qt::NoModifier) return false;
     switch (key.key()) {
-        case Qt::Key_Delete: editor_->deleteContact(selectedRow()); return true;
-        case Qt::Key_Insert: editor_->insertContact(selectedRow()); return true;
+        case Qt::Key_Delete:
+            if (takeEdits()) editor_->deleteContact(selectedRow());
+            return true;
+        case Qt::Key_Insert:
+            if (takeEdits()) editor_->insertContact(selectedRow());
+            return true;
         case Qt::Key_Escape: close(); return true;
         default: return false;
     }

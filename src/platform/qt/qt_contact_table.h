@@ -50,6 +50,8 @@ protected:
 
 private:
     void filterChanged(const QString& text);
+    // Commits a cell still open and hands every edit waiting to the logic; false without it.
+    bool takeEdits();
 
     ContactEditor* editor_ = nullptr;
     ContactModel* model_ = nullptr;
