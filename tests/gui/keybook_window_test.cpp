@@ -390,7 +390,7 @@ TEST_F(KeybookWindow, DeleteLogFromTheKeyboardWithEnterKeepsTheLog) {
     QTest::keyClick(menu, Qt::Key_D);
     EXPECT_TRUE(answers.allAnswered());
     answers.expect("You must press TAB to change Input Boxes");
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::keyClick(operatorKeyboard(window), Qt::Key_Return);  // once the window is active again
     EXPECT_TRUE(answers.allAnswered());
     EXPECT_EQ(answers.shown.size(), 2u);
     EXPECT_EQ(folder.read("cvqsolog.txt"), log);
