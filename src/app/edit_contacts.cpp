@@ -24,8 +24,7 @@ void Keybook::logRewritten() {
     try {
         DisplayLog();
     } catch (const KeybookError& e) {
-        dialogs_.notice(failureMessage(kCheckFailureHead, e,
-                                       "This error occurred reading the Log to reset counters"));
+        dialogs_.notice(failureMessage(kCheckFailureHead, e, kRecountOperation));
     }
 }
 
@@ -35,10 +34,10 @@ void Keybook::listingLineChosen(int line) {
     // Other views write into the same box without going through the review (the earlier
     // contacts of a call): only a line that still reads as the review wrote it opens anything.
     const std::string listing = win_.text(Control::txtPrevCon);
-    std::string_view shown;
     LineCursor lines(listing);
-    for (int i = 0; i <= line && lines.next(shown); ++i) {
-    }
+    std::string_view shown;
+    for (int i = 0; i <= line; ++i)
+        if (!lines.next(shown)) return;
     if (shown != "  " + reviewLine(f)) return;
     if (!editor_->open()) return;
     if (!editor_->selectContact(f.record, f.date, f.time, f.call))

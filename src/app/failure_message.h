@@ -12,6 +12,8 @@ namespace keybook {
 
 inline constexpr std::string_view kLoggingFailureHead = "An unexpected error has occurred: ";
 inline constexpr std::string_view kCheckFailureHead = "An unexpected error as occurred: ";
+// The operation row of every failure met while counting from the log.
+inline constexpr std::string_view kRecountOperation = "This error occurred reading the Log to reset counters";
 
 inline std::string failureMessage(std::string_view head, int number, std::string_view description,
                                   std::string_view operation) {

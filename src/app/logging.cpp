@@ -17,7 +17,6 @@ namespace keybook {
 namespace {
 
 constexpr std::string_view kLoggingOperation = "This error occurredd writing QSO to Log";
-constexpr std::string_view kRecountOperation = "This error occurred reading the Log to reset counters";
 
 constexpr Rgb kBlack{0, 0, 0};
 constexpr Rgb kYellow{255, 255, 0};

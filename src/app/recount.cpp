@@ -16,7 +16,6 @@
 namespace keybook {
 namespace {
 
-constexpr std::string_view kRecountOperation = "This error occurred reading the Log to reset counters";
 
 std::vector<std::string> quotedLines(const std::vector<std::string>& values) {
     std::vector<std::string> lines;

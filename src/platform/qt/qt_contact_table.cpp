@@ -147,7 +147,7 @@ class CellDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
                           const QModelIndex& index) const override {
         const ContactColumn column = columnAt(index.column());
         const std::vector<std::string> choices = ContactEditor::choices(column);
@@ -160,7 +160,6 @@ public:
         if (const std::size_t width = contactColumn(column).width)
             edit->setMaxLength(static_cast<int>(width));
         new TypingRules(edit, column);
-        (void)option;
         return edit;
     }
 };
@@ -309,8 +308,9 @@ void QtContactTable::filterChanged(const QString& text) {
     const int row = selectedRow();
     proxy_->setFilterFixedString(text);
     // The cursor stays on its contact while it is shown, else goes to the first one left.
-    const QModelIndex kept = row < 0 ? QModelIndex() : proxy_->mapFromSource(model_->index(row, 1));
-    const QModelIndex at = kept.isValid() ? kept : proxy_->index(0, 1);
+    constexpr int call = static_cast<int>(ContactColumn::Call);
+    const QModelIndex kept = row < 0 ? QModelIndex() : proxy_->mapFromSource(model_->index(row, call));
+    const QModelIndex at = kept.isValid() ? kept : proxy_->index(0, call);
     if (at.isValid()) view_->setCurrentIndex(at);
 }
 
