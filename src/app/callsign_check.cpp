@@ -30,6 +30,19 @@ std::string previousContactLine(const QsoRecord& r) {
 }  // namespace
 
 void Keybook::txtCallsign_LostFocus() {
+    // Insert runs this check itself when the call changed after its Tab; the moves the check
+    // makes through the chapter and name boxes then leave this box, which must not start the
+    // check over again.
+    if (checkingCall_) return;
+    checkingCall_ = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{checkingCall_};
+    runCallCheck();
+}
+
+void Keybook::runCallCheck() {
     std::vector<std::string> station;
     try {
         station = readRegistrationFields(files_);
@@ -43,6 +56,8 @@ void Keybook::txtCallsign_LostFocus() {
     station.resize(reg::kFieldCount);
     takeRegistration(station);
 
+    // Whatever was found for the call, band and mode of an earlier check is found afresh.
+    forgetCheckedCall();
     const std::string call = win_.text(Control::txtCallsign);
     if (call.empty()) return;
     if (isOwnCall(call, station[reg::kCall])) {
@@ -54,16 +69,56 @@ void Keybook::txtCallsign_LostFocus() {
     }
     CkBandMode();
     if (!win_.text(Control::txtCallsign).empty()) CkPrevCon();
-    if (HistoryFile_ == "On" && win_.text(Control::txtPrevCon).empty() &&
-        !win_.text(Control::txtCallsign).empty())
+    if (HistoryFile_ == "On" && !entry_.known && !win_.text(Control::txtCallsign).empty())
         CkHistory();
-    if (win_.text(Control::txtChapter).empty() && win_.text(Control::txtPrevCon).empty()) {
+    // The chapter and name the checks copied belong to this call: the chapter as its check
+    // left it, the name as copied.
+    if (entry_.known) {
+        entry_.filledChapter = win_.text(Control::txtChapter);
+        entry_.filledName = win_.text(Control::txtName);
+    }
+    if (!win_.text(Control::txtCallsign).empty())  // empty: the operator dropped the dupe
+        entry_.checked = CheckedFor{trimBlanks(call), win_.band(), win_.mode()};
+    if (win_.text(Control::txtChapter).empty() && !entry_.known) {
         win_.setText(Control::txtPrevCon,
                      "     No previous contact or history for this station\r\n"
                      "     Enter all information and Press F11\r\n"
                      "     to add info to History file");
         WritHist_ = 1;
     }
+}
+
+void Keybook::forgetCheckedCall() {
+    const std::string commentBefore = entry_.derivedComment();
+    const std::string call = trimBlanks(win_.text(Control::txtCallsign));
+    entry_.dupe = false;  // asked again for what the boxes hold now
+    entry_.known = false;
+    if (!entry_.checked || entry_.checked->call != call) {
+        // A call corrected after its check keeps nothing found for the old call; what the
+        // operator typed stays.
+        if (!entry_.filledChapter.empty() &&
+            win_.text(Control::txtChapter) == entry_.filledChapter) {
+            win_.setText(Control::txtChapter, "");
+            entry_.chapter.reset();
+            entry_.chapterComment.clear();
+            entry_.bonusClaimed = false;
+            entry_.N = 0;
+            win_.setVisible(Control::txtNewChap, false);
+            win_.setVisible(Control::txtbonusclaim, false);
+        }
+        if (!entry_.filledName.empty() && win_.text(Control::txtName) == entry_.filledName)
+            win_.setText(Control::txtName, "");
+        entry_.filledChapter.clear();
+        entry_.filledName.clear();
+    }
+    entry_.checked.reset();
+    takeDerivedComment(commentBefore);
+}
+
+// The comment box follows the checks' verdict unless the operator typed a comment of his own.
+void Keybook::takeDerivedComment(const std::string& before) {
+    if (win_.text(Control::txtComment) == before)
+        win_.setText(Control::txtComment, entry_.derivedComment());
 }
 
 void Keybook::CkBandMode() {
@@ -87,10 +142,12 @@ void Keybook::CkBandMode() {
     const std::string question = win_.text(Control::txtCallsign) + "  " + dupe->name + "  " +
                                  " is a Dupe this Band & Mode worked " + dupe->date + " " +
                                  dupe->time + "  Do You wish to continue?";
-    if (dialogs_.askYesNo(question, Icon::Question, "", Answer::No))
+    if (dialogs_.askYesNo(question, Icon::Question, "", Answer::No)) {
+        entry_.dupe = true;
         win_.setText(Control::txtComment, kCommentDupe);
-    else
+    } else {
         ClearInput();
+    }
 }
 
 void Keybook::CkPrevCon() {
@@ -107,6 +164,7 @@ void Keybook::CkPrevCon() {
         dialogs_.notice(failureMessage(kCheckFailureHead, e, kPrevConOperation));
     }
     std::string listed;
+    entry_.known = !earlier.empty();
     for (const QsoRecord& r : earlier) {
         listed += previousContactLine(r);
         win_.setText(Control::txtPrevCon, listed);
@@ -135,6 +193,7 @@ void Keybook::CkHistory() {
         return;
     }
     if (!found) return;
+    entry_.known = true;
     win_.setText(Control::txtPrevCon, "     The input data below is from the History File");
     win_.setText(Control::txtChapter, found->chapter);
     win_.moveFocus(Control::txtChapter, Move::Through);

@@ -33,15 +33,19 @@ void Keybook::txtChapter_LostFocus() {
     // or an empty box without an own chapter would check itself forever.
     if (checkingChapter_) return;
     checkingChapter_ = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{checkingChapter_};
     runChapterCheck();
-    checkingChapter_ = false;
 }
 
 void Keybook::runChapterCheck() {
-    chpfocck_ = "no";
+    entry_.chpfocck = "no";
     // The latest check decides: a chapter corrected to one already worked must not still be
     // counted and announced as new from an earlier check of the same entry.
-    N_ = 0;
+    entry_.N = 0;
+    entry_.chapter.reset();
     win_.setVisible(Control::txtNewChap, false);
     if (win_.text(Control::txtChapter).empty()) {
         // The own chapter, cut to a whole number without leading zeros (012 gives 12).
@@ -62,19 +66,29 @@ void Keybook::runChapterCheck() {
 
     win_.setText(Control::txtChapter, withLeadingZeros(win_.text(Control::txtChapter), 3));
     const std::string typed = win_.text(Control::txtChapter);
-    // A confirmed dupe stays a dupe whatever the chapter: it is never counted or scored.
-    const bool dupe = win_.text(Control::txtComment) == kCommentDupe;
+    const std::string commentBefore = entry_.derivedComment();
     if (typed == "599" || typed == "000") {
-        if (!dupe) win_.setText(Control::txtComment, kCommentNonMember);
-        win_.setVisible(Control::txtbonusclaim, !dupe);
+        // A bonus claimed on this 000 (600 typed, or F12) stays claimed when the box is only
+        // passed again; typing into the box gives the claim up.
+        entry_.chapterComment = entry_.bonusClaimed && typed == "000" ? kCommentBonus : kCommentNonMember;
     } else if (typed == "600") {
-        if (!dupe) win_.setText(Control::txtComment, kCommentBonus);
+        entry_.bonusClaimed = true;
+        entry_.chapterComment = kCommentBonus;
         win_.setText(Control::txtChapter, "000");
-        win_.setVisible(Control::txtbonusclaim, false);
+    } else {
+        entry_.bonusClaimed = false;
+        entry_.chapterComment.clear();
     }
+    // A confirmed dupe stays a dupe whatever the chapter: it is never counted or scored.
+    if (entry_.chapterComment.empty()) takeDerivedComment(commentBefore);
+    else win_.setText(Control::txtComment, entry_.derivedComment());
+    win_.setVisible(Control::txtbonusclaim, !entry_.dupe && entry_.chapterComment == kCommentNonMember);
     win_.setMenuEnabled(Menu::mnuClear, true);
 
-    if (checkChapterInTable()) announceIfNewChapter();
+    if (checkChapterInTable()) {
+        announceIfNewChapter();
+        entry_.chapter = ChapterChecked{win_.text(Control::txtChapter), win_.mode()};
+    }
     delayinsert_ = 1;
 }
 
@@ -102,9 +116,8 @@ bool Keybook::checkChapterInTable() {
 
 void Keybook::announceIfNewChapter() {
     const std::string chapter = win_.text(Control::txtChapter);
-    const ChapterSet* set = chapterSetOf(win_.text(Control::cboMode));
-    if (!set || chapter.empty()) return;
-    const std::string_view file = set->file;
+    if (chapter.empty()) return;
+    const std::string_view file = chapterSetOf(win_.mode()).file;
     try {
         if (chapterWorked(files_.readLines(file), chapter)) return;
     } catch (const KeybookError& e) {
@@ -117,7 +130,7 @@ void Keybook::announceIfNewChapter() {
     }
     win_.setText(Control::txtNewChap, newChapterText({chapter, lastChapterName_}, chapter));
     win_.setVisible(Control::txtNewChap, true);
-    N_ = 1;
+    entry_.N = 1;
 }
 
 }  // namespace keybook

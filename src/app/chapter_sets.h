@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "logbook/band_mode.h"
 #include "logbook/data_files.h"
 #include "platform/controls.h"
 #include "score/counters.h"
@@ -16,7 +17,7 @@
 namespace keybook {
 
 struct ChapterSet {
-    std::string_view mode;  // the text of cboMode
+    Mode mode;
     std::string_view file;
     Control list;
     int16_t Counters::*total;
@@ -24,16 +25,13 @@ struct ChapterSet {
 };
 
 inline constexpr std::array<ChapterSet, 3> kChapterSets = {{
-    {"PHN", files::kChaptersPhone, Control::lstChptrswrked, &Counters::chptot, &LogTotals::chaptersPhone},
-    {"CW", files::kChaptersCw, Control::lstCWChapswrked, &Counters::ochptot, &LogTotals::chaptersCw},
-    {"DIG", files::kChaptersDigital, Control::lstDigChapsWrk, &Counters::dchptot, &LogTotals::chaptersDigital},
+    {Mode::Phone, files::kChaptersPhone, Control::lstChptrswrked, &Counters::chptot, &LogTotals::chaptersPhone},
+    {Mode::Cw, files::kChaptersCw, Control::lstCWChapswrked, &Counters::ochptot, &LogTotals::chaptersCw},
+    {Mode::Digital, files::kChaptersDigital, Control::lstDigChapsWrk, &Counters::dchptot, &LogTotals::chaptersDigital},
 }};
 
-// The set of a mode chooser text, or nothing for a mode the program does not know.
-inline const ChapterSet* chapterSetOf(std::string_view mode) {
-    for (const ChapterSet& set : kChapterSets)
-        if (set.mode == mode) return &set;
-    return nullptr;
+inline const ChapterSet& chapterSetOf(Mode mode) {
+    return kChapterSets[static_cast<std::size_t>(mode)];
 }
 
 }  // namespace keybook

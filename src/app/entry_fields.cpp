@@ -24,7 +24,7 @@ void Keybook::txtYears_GotFocus() {
         ClearInput();
         return;
     }
-    const std::string report = win_.text(Control::cboMode) == "PHN" ? "59" : "599";
+    const std::string report = win_.mode() == Mode::Phone ? "59" : "599";
     for (Control box : {Control::txtYears, Control::txtRptRcv}) {
         win_.setText(box, report);
         win_.select(box, 0, static_cast<int>(report.size()));
@@ -53,7 +53,7 @@ void Keybook::txtChapter_GotFocus() {
     // Clear stays off until the chapter check has run, so the entry cannot be half-cleared
     // while the check's flags are pending.
     win_.setMenuEnabled(Menu::mnuClear, false);
-    chpfocck_ = "yes";
+    entry_.chpfocck = "yes";
 }
 
 void Keybook::txtChapter_KeyUp() {
@@ -79,16 +79,27 @@ void Keybook::showChapterSet(bool digital) {
         win_.setVisible(c, !digital);
 }
 
-void Keybook::cboMode_LostFocus() { showChapterSet(win_.listIndex(Control::cboMode) == 2); }
+void Keybook::cboMode_LostFocus() { showChapterSet(win_.mode() == Mode::Digital); }
 
-void Keybook::setBand(int index) {
-    win_.setListIndex(Control::cboBand, index);
-    tuneRigTo(index);
+void Keybook::chooseBand(Band band) {
+    win_.setBand(band);
+    tuneRigTo(band);
 }
 
-void Keybook::setMode(int index) {
-    win_.setListIndex(Control::cboMode, index);
-    showChapterSet(index == 2);
+void Keybook::showMode(Mode mode) {
+    win_.setMode(mode);
+    showChapterSet(mode == Mode::Digital);
+}
+
+// A band or mode picked in the chooser itself is a choice by hand like the menu's: the rig
+// goes there too, or its next reading would put the chooser back while the radio stays.
+void Keybook::cboBand_Click() { tuneRigTo(win_.band()); }
+
+void Keybook::cboMode_Click() { chooseMode(win_.mode()); }
+
+void Keybook::choicePicked(Control c) {
+    if (c == Control::cboBand) cboBand_Click();
+    if (c == Control::cboMode) cboMode_Click();
 }
 
 }  // namespace keybook

@@ -59,6 +59,9 @@ int Keybook::keyPress(Control c, int code) {
             return txtCallsign_KeyPress(code);
         case Control::txtYears:
         case Control::txtName: return toUpperCp1252(static_cast<unsigned char>(code));
+        case Control::txtChapter:
+            entry_.bonusClaimed = false;  // a chapter typed anew claims nothing yet
+            return code;
         default: return code;
     }
 }
@@ -76,6 +79,11 @@ void Keybook::Form_KeyDown(int keyCode, int) {
 void Keybook::Form_KeyUp(int keyCode, int) {
     if (keyerKeyUp(keyCode)) return;
     if (keyCode == key::kF12 && win_.text(Control::txtComment) == kCommentNonMember) {
+        // The claim belongs to the checked 000 and stays with it when the box is passed again.
+        if (entry_.chapterComment == kCommentNonMember) {
+            entry_.bonusClaimed = true;
+            entry_.chapterComment = kCommentBonus;
+        }
         win_.setText(Control::txtComment, kCommentBonus);
         win_.setVisible(Control::txtbonusclaim, false);
     }
@@ -116,15 +124,15 @@ void Keybook::menuClicked(Menu m) {
             break;
         case Menu::mnuSearchHistory: mnuSearchHistory_Click(); break;
         case Menu::mnuSearchLog: mnuSearchLog_Click(); break;
-        case Menu::mnuBandMode160: setBand(0); break;
-        case Menu::mnuBandMode80: setBand(1); break;
-        case Menu::mnuBandMode40: setBand(2); break;
-        case Menu::mnuBandMode20: setBand(3); break;
-        case Menu::mnuBandMode15: setBand(4); break;
-        case Menu::mnuBandMode10: setBand(5); break;
-        case Menu::mnuPhoneMode: chooseMode(0); break;
-        case Menu::mnuCWMode: chooseMode(1); break;
-        case Menu::mnuDigitalMode: chooseMode(2); break;
+        case Menu::mnuBandMode160: chooseBand(Band::b160); break;
+        case Menu::mnuBandMode80: chooseBand(Band::b80); break;
+        case Menu::mnuBandMode40: chooseBand(Band::b40); break;
+        case Menu::mnuBandMode20: chooseBand(Band::b20); break;
+        case Menu::mnuBandMode15: chooseBand(Band::b15); break;
+        case Menu::mnuBandMode10: chooseBand(Band::b10); break;
+        case Menu::mnuPhoneMode: chooseMode(Mode::Phone); break;
+        case Menu::mnuCWMode: chooseMode(Mode::Cw); break;
+        case Menu::mnuDigitalMode: chooseMode(Mode::Digital); break;
         case Menu::mnuRigSettings: mnuRigSettings_Click(); break;
         case Menu::mnuOpenDataFolder:
             // Corrections not yet saved belong to this folder's log.

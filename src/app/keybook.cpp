@@ -20,9 +20,6 @@
 namespace keybook {
 namespace {
 
-constexpr int kBand20 = 3;
-constexpr int kModePhone = 0;
-
 constexpr std::string_view kChapterTableMissing =
     "The CVChapters File is not found.You must copy\r\n"
     "the CVChapters.txt file to  the same folder that has\r\n"
@@ -83,8 +80,8 @@ void Keybook::Form_Load() {
                      std::string(reg::field(station, reg::kYear)));
     win_.setText(Control::txtTotOtrCts, std::to_string(uHr_));
     win_.setTimer(TimerId::Timer1, true, 1000);
-    win_.setListIndex(Control::cboBand, kBand20);
-    win_.setListIndex(Control::cboMode, kModePhone);
+    win_.setBand(Band::b20);
+    win_.setMode(Mode::Phone);
 
     for (std::string_view name : {files::kBonusCalls, files::kHistory, files::kChaptersPhone,
                                   files::kChaptersCw, files::kChaptersDigital}) {

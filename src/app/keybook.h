@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "app/entry_state.h"
 #include "keyer/keyer.h"
 #include "keyer/keyer_speed.h"
 #include "logbook/file_error.h"
@@ -85,9 +86,10 @@ public:
 
     // Read-only views for the tests and the front end.
     const Counters& counters() const { return counters_; }
-    int16_t N() const { return N_; }
+    int16_t N() const { return entry_.N; }
     int16_t delayinsert() const { return delayinsert_; }
-    const std::string& chpfocck() const { return chpfocck_; }
+    const std::string& chpfocck() const { return entry_.chpfocck; }
+    const EntryState& entry() const { return entry_; }
     const std::string& CountFlag() const { return CountFlag_; }
     const std::string& HomeChap() const { return HomeChap_; }
     int16_t uHr() const { return uHr_; }
@@ -146,6 +148,9 @@ public:
     void txtDate_GotFocus();
     void txtTime_GotFocus();
     void cboMode_LostFocus();
+    void cboBand_Click();  // a band picked in the chooser itself
+    void cboMode_Click();
+    void choicePicked(Control);
 
     // Clock, score and views.
     void Timer1_Timer();
@@ -203,16 +208,22 @@ private:
     void showStartMessage(bool registered);
     void ensureNoGreeting();
     void logContact();
+    bool ensureEntryChecked();
+    void runCallCheck();
+    void forgetCheckedCall();
+    void takeDerivedComment(const std::string& before);
+    bool confirmOutOfBand();
     bool refuseIncompleteEntry();
     bool refuseQuoteInEntry();
-    void appendChapterWorked();
+    void appendChapterWorked(Mode);
+    void resetEntryState();
     void SetCounters();
     void ShowCounters();
     void reportLoggingFailure(const KeybookError&);
-    void countLoggedContact();
+    void countLoggedContact(Band, Mode);
     void refuseNonNumeric(Control box);
-    void setBand(int index);
-    void setMode(int index);
+    void chooseBand(Band);  // by hand: the rig follows
+    void showMode(Mode);
     void showChapterSet(bool digital);
     void chapterCheckFailed(const KeybookError&);
     void runChapterCheck();
@@ -229,8 +240,8 @@ private:
     void startRig(const RigSettings&);
     void startRigAtLoad();
     RigSettings rigSettingsInUse() const;
-    void tuneRigTo(int band);
-    void chooseMode(int index);  // by hand: the rig follows
+    void tuneRigTo(Band);
+    void chooseMode(Mode);  // by hand: the rig follows
     void stopBandModeReminder();
 
     Window& win_;
@@ -249,9 +260,8 @@ private:
     std::string CountFlag_ = "Yes";
     std::string HistoryFile_ = "On";
     std::string Prompt_ = "OFF";
-    std::string chpfocck_;
+    EntryState entry_;  // the contact being typed
     int16_t delayinsert_ = 0;
-    int16_t N_ = 0;
     int16_t WritHist_ = 0;
     std::string HomeChap_;
     int16_t uHr_ = 0;
@@ -260,13 +270,15 @@ private:
     std::string varNumYrs_;
     std::string lastChapterName_;
     bool checkingChapter_ = false;
+    bool checkingCall_ = false;
     QsoRecord record_;
     int recordCount_ = 0;
 
     std::optional<RigSettings> rigOverride_;
     std::unique_ptr<RigControl> rig_;
     bool rigConnected_ = false;
-    std::array<long long, 8> lastDialHertz_{};  // per band, for a band chosen by hand
+    std::optional<long long> outOfBandHertz_;  // the dial, while it is outside every band
+    std::array<long long, kBandDefs.size()> lastDialHertz_{};  // per band, for a band chosen by hand
 
     std::unique_ptr<ContactEditor> editor_;
     void logRewritten();

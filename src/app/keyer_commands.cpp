@@ -17,9 +17,6 @@
 namespace keybook {
 namespace {
 
-constexpr int kModePhone = 0;
-constexpr int kModeCw = 1;
-
 constexpr std::array<Control, kCwMemoryCount> kCwMemoryLabels = {
     Control::lblF1, Control::lblF2, Control::lblF3, Control::lblF4, Control::lblF5,
     Control::lblF6, Control::lblF7, Control::lblF8, Control::lblF10};
@@ -77,12 +74,12 @@ void Keybook::SetPort(int port) {
         }
         keyingPort_ = 0;
         dialogs_.notice(std::string(portFailure(port)) + "\n\n" + std::string(kNoPortOpenNow));
-        win_.setListIndex(Control::cboMode, kModePhone);
+        win_.setMode(Mode::Phone);
         showCwMemories(false);
         return;
     }
     keyingPort_ = port;
-    win_.setListIndex(Control::cboMode, kModeCw);
+    win_.setMode(Mode::Cw);
     showCwMemories(true);
 }
 
@@ -94,7 +91,7 @@ void Keybook::keyingLineFailed() {
     if (keyingPort_ == 0 || keyer_.portOpen()) return;
     const int port = keyingPort_;
     keyingPort_ = 0;
-    win_.setListIndex(Control::cboMode, kModePhone);
+    win_.setMode(Mode::Phone);
     showCwMemories(false);
     dialogs_.notice(std::string(portFailure(port)) + "\n\n" + std::string(kNoPortOpenNow),
                     Icon::Critical);
@@ -109,7 +106,7 @@ void Keybook::mnudisablePort_Click() {
         dialogs_.notice("NO PORT OPEN");
         return;
     }
-    win_.setListIndex(Control::cboMode, kModePhone);
+    win_.setMode(Mode::Phone);
     showCwMemories(false);
 }
 

@@ -2,6 +2,7 @@
 // and counter rebuild that go with it.
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 
 #include "app/chapter_sets.h"
@@ -12,6 +13,7 @@
 #include "logbook/data_files.h"
 #include "logbook/log_file.h"
 #include "logbook/quoted_line.h"
+#include "validation/call_plausibility.h"
 
 namespace keybook {
 namespace {
@@ -36,7 +38,7 @@ bool Keybook::refuseIncompleteEntry() {
             return true;
         }
     }
-    if (chpfocck_ == "yes") {
+    if (entry_.chpfocck == "yes") {
         dialogs_.notice("You must press Tab to check Chapter status before logging contact");
         return true;
     }
@@ -65,19 +67,58 @@ bool Keybook::refuseQuoteInEntry() {
     return false;
 }
 
+// Insert logs only what was checked for the call, band and mode it is logged with: a call
+// corrected after its Tab is checked now, as Tab would check it, with its questions; a band
+// or mode changed since (by hand or by the rig) asks the dupe question for it again, and a
+// chapter whose check is out of date is checked again. False when a check dropped or
+// refused the entry, which it has then said.
+bool Keybook::ensureEntryChecked() {
+    const std::string call = trimBlanks(win_.text(Control::txtCallsign));
+    if (call.empty()) return true;  // the completeness check names what is missing
+    const CheckedFor now{call, win_.band(), win_.mode()};
+    if (entry_.callCheckStale(now)) {
+        if (entry_.checked && entry_.checked->call == call) {
+            // The same station on another band or mode: only whether it is a dupe changes.
+            const std::string commentBefore = entry_.derivedComment();
+            entry_.dupe = false;
+            takeDerivedComment(commentBefore);
+            CkBandMode();
+            if (win_.text(Control::txtCallsign).empty()) return false;
+            entry_.checked = now;
+        } else {
+            txtCallsign_LostFocus();
+            if (win_.text(Control::txtCallsign).empty()) return false;
+            if (!isPlausibleCall(win_.text(Control::txtCallsign))) {
+                dialogs_.notice("Invalid Callsign");
+                ClearInput();
+                return false;
+            }
+        }
+    }
+    const std::string chapter = win_.text(Control::txtChapter);
+    if (entry_.chpfocck != "yes" && !chapter.empty() && entry_.chapterCheckStale(chapter, win_.mode())) {
+        txtChapter_LostFocus();
+        if (!entry_.chapter) return false;  // refused, with its message, or the entry cleared
+    }
+    return true;
+}
+
 void Keybook::logContact() {
+    if (!ensureEntryChecked()) return;
     if (delayinsert_ != 1) {
         dialogs_.notice(
             "Not all functions completed correctly. Check your' chapters_Worked ' and run "
             "Recountif if duplicates exist");
         delayinsert_ = 0;
     }
-    if (refuseIncompleteEntry() || refuseQuoteInEntry()) return;
+    if (refuseIncompleteEntry() || refuseQuoteInEntry() || !confirmOutOfBand()) return;
 
+    const Band band = win_.band();
+    const Mode mode = win_.mode();
     record_ = QsoRecord::fromFields(
         {win_.text(Control::txtCallsign), win_.text(Control::txtYears),
          win_.text(Control::txtRptRcv), win_.text(Control::txtChapter),
-         win_.text(Control::txtName), win_.text(Control::cboBand), win_.text(Control::cboMode),
+         win_.text(Control::txtName), std::string(def(band).chooser), std::string(def(mode).chooser),
          win_.text(Control::txtDate), win_.text(Control::txtTime), win_.text(Control::txtComment)});
     if (record_.chapter == "600") record_.comment = kCommentBonus;
 
@@ -110,16 +151,16 @@ void Keybook::logContact() {
             reportLoggingFailure(e);
         }
     }
-    appendChapterWorked();
+    appendChapterWorked(mode);
 
-    N_ = 0;
+    resetEntryState();
     stopBandModeReminder();
     for (Control c : {Control::txtCallsign, Control::txtYears, Control::txtRptRcv,
                       Control::txtChapter, Control::txtName, Control::txtComment})
         win_.setText(c, "");
     CursorSet();
 
-    if (CountFlag_ == "Yes") countLoggedContact();
+    if (CountFlag_ == "Yes") countLoggedContact(band, mode);
     try {
         DisplayLog();
     } catch (const KeybookError& e) {
@@ -127,9 +168,9 @@ void Keybook::logContact() {
     }
 }
 
-void Keybook::appendChapterWorked() {
-    const ChapterSet* set = chapterSetOf(win_.text(Control::cboMode));
-    if (!set || N_ != 1) return;
+void Keybook::appendChapterWorked(Mode mode) {
+    const ChapterSet* set = &chapterSetOf(mode);
+    if (entry_.N != 1) return;
     // The contact is logged already: a chapters-worked file that cannot be written is said,
     // and the list and total still show the chapter (Recount rebuilds the file from the log).
     try {
@@ -137,13 +178,12 @@ void Keybook::appendChapterWorked() {
     } catch (const KeybookError& e) {
         reportLoggingFailure(e);
     }
-    win_.addListItem(set->list, win_.text(Control::txtChapter));
-    counters_.*(set->total) = static_cast<int16_t>(std::min(win_.listCount(set->list), 32767));
+    win_.addListItem(set->list, record_.chapter);
+    if (counters_.*(set->total) < INT16_MAX) ++(counters_.*(set->total));
 }
 
-void Keybook::countLoggedContact() {
-    bool overflow = countContact(counters_, win_.text(Control::cboBand),
-                                 win_.text(Control::cboMode)) > 0;
+void Keybook::countLoggedContact(Band band, Mode mode) {
+    bool overflow = countContact(counters_, def(band).chooser, def(mode).chooser) > 0;
     overflow |= !setTotal(counters_);
     showCounterGrid(win_, counters_);
     // One message for the contact, however many of its counters were full.
@@ -171,7 +211,15 @@ void Keybook::ClearInput() {
     win_.setText(Control::txtPrevCon, "");
     win_.setVisible(Control::txtPrevCon, false);
     win_.setVisible(Control::txtRecentLog, true);
-    N_ = 0;
+    resetEntryState();
+}
+
+// The entry is gone: nothing found for it is kept. Whether the chapter box waits for its
+// check is the cursor's business, not the entry's.
+void Keybook::resetEntryState() {
+    const std::string chpfocck = entry_.chpfocck;
+    entry_ = EntryState{};
+    entry_.chpfocck = chpfocck;
 }
 
 void Keybook::stopBandModeReminder() {

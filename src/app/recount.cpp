@@ -80,7 +80,7 @@ bool Keybook::recount(bool reportFailures, bool announce) {
     // is replaced whole, so a failed write leaves the old one instead of half a new one.
     const LogTotals totals = totalsFromLog(log);
     counters_ = totals.counters;
-    N_ = 0;
+    entry_.N = 0;
     for (const ChapterSet& set : kChapterSets) {
         const std::vector<std::string>& chapters = totals.*set.fromLog;
         try {

@@ -27,33 +27,38 @@ void Keybook::rigChanged() {
     const RigControl::State state = rig_->state();
     const bool wasConnected = rigConnected_;
     rigConnected_ = state.connected && state.reading;
+    const std::optional<long long> wasOutOfBand = outOfBandHertz_;
+    outOfBandHertz_.reset();
     if (!rigConnected_) {
         win_.setRigStatus(kNotConnected);
         return;
     }
     const RigReading& dial = *state.reading;
     std::string status = "Rig: " + kilohertzText(dial.hertz) + " kHz";
-    if (const std::optional<int> band = bandOfFrequency(dial.hertz)) {
+    if (const std::optional<Band> band = bandOfFrequency(dial.hertz)) {
         lastDialHertz_[static_cast<std::size_t>(*band)] = dial.hertz;
-        if (win_.listIndex(Control::cboBand) != *band) win_.setListIndex(Control::cboBand, *band);
+        if (win_.band() != *band) win_.setBand(*band);
     } else {
-        status += " out of band";  // the band chooser keeps what it shows
+        // The band chooser keeps what it shows; Insert asks before logging on it.
+        status += " out of band";
+        outOfBandHertz_ = dial.hertz;
+        if (!wasOutOfBand)
+            win_.showStatus("The radio is outside every band: Insert asks before logging on " +
+                            std::string(def(win_.band()).chooser) + " m.");
     }
-    if (const std::optional<int> mode = modeOfRigMode(dial.mode)) {
-        if (win_.listIndex(Control::cboMode) != *mode) setMode(*mode);
+    if (const std::optional<Mode> mode = modeOfRigMode(dial.mode)) {
+        if (win_.mode() != *mode) showMode(*mode);
     }
     status += "  " + dial.mode;
     if (!wasConnected && win_.isTimerRunning(TimerId::Timer3)) stopBandModeReminder();
     win_.setRigStatus(status);
 }
 
-void Keybook::tuneRigTo(int band) {
-    if (!rig_ || !rigConnected_ || band < 0 || band >= static_cast<int>(kBandDefs.size())) return;
-    const BandDef& def = kBandDefs[static_cast<std::size_t>(band)];
+void Keybook::tuneRigTo(Band band) {
+    if (!rig_ || !rigConnected_) return;
     long long hertz = lastDialHertz_[static_cast<std::size_t>(band)];
     if (hertz == 0)
-        hertz = 1000LL * (win_.listIndex(Control::cboMode) == kModePhoneIndex ? def.phoneStartKhz
-                                                                              : def.cwStartKhz);
+        hertz = 1000LL * (win_.mode() == Mode::Phone ? def(band).phoneStartKhz : def(band).cwStartKhz);
     rig_->tune(hertz);
 }
 
@@ -68,12 +73,23 @@ RigSettings Keybook::rigSettingsInUse() const {
     return settings;
 }
 
-void Keybook::chooseMode(int index) {
-    setMode(index);
+void Keybook::chooseMode(Mode mode) {
+    showMode(mode);
     if (!rig_ || !rigConnected_) return;
     // Without this the next reading of the dial would put the chooser straight back.
     const std::optional<RigReading> dial = rig_->state().reading;
-    rig_->setMode(rigModeFor(index, dial ? dial->hertz : 0));
+    rig_->setMode(rigModeFor(mode, dial ? dial->hertz : 0));
+}
+
+// Logging on the band the chooser shows while the radio is elsewhere would put the contact
+// on a band it was not made on; the operator decides, No being the safe answer.
+bool Keybook::confirmOutOfBand() {
+    if (!rigConnected_ || !outOfBandHertz_) return true;
+    return dialogs_.askYesNo("The radio is at " + kilohertzText(*outOfBandHertz_) +
+                                 " kHz, outside every band of the contest.\r\n"
+                                 "Log this contact on " + std::string(def(win_.band()).chooser) +
+                                 " m all the same?",
+                             Icon::Question, kDefaultTitle, Answer::No);
 }
 
 void Keybook::mnuRigSettings_Click() {

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "logbook/band_mode.h"
 #include "platform/controls.h"
 #include "platform/focus_router.h"
 #include "platform/rig.h"
@@ -44,9 +45,13 @@ public:
     // The order in which Tab walks the boxes; boxes not named are not tab stops.
     virtual void setTabOrder(const std::vector<Control>&) = 0;
 
-    // Combo boxes (fixed lists) and list boxes.
-    virtual void setListIndex(Control, int index) = 0;
-    virtual int listIndex(Control) const = 0;
+    // The band and mode choosers, whose lists are kBandDefs and kModeDefs.
+    virtual void setBand(Band) = 0;
+    virtual Band band() const = 0;
+    virtual void setMode(Mode) = 0;
+    virtual Mode mode() const = 0;
+
+    // List boxes.
     virtual void addListItem(Control, std::string_view) = 0;
     virtual void clearList(Control) = 0;
     virtual int listCount(Control) const = 0;

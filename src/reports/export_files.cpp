@@ -1,5 +1,7 @@
 #include "reports/export_files.h"
 
+#include "logbook/band_mode.h"
+
 #include "app/registration.h"
 #include "reports/submission_report.h"
 #include "logbook/file_error.h"
@@ -89,7 +91,7 @@ std::string listOfNumbers(const std::vector<std::size_t>& numbers) {
 
 bool logHasDigitalContacts(const ExportInput& in) {
     for (const QsoRecord& r : in.log)
-        if (r.mode == "DIG") return true;
+        if (modeOfCode(r.mode) == Mode::Digital) return true;
     return false;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "logbook/band_mode.h"
 #include "logbook/registration_record.h"
 #include "reports/submission_report.h"
 #include "logbook/cp1252.h"
@@ -23,28 +24,20 @@ bool digitsAt(std::string_view s, std::size_t pos, std::size_t count, int& value
     return true;
 }
 
-struct BandInfo {
-    const char* code;  // as stored, trimmed
-    const char* cabrillo;
-    const char* adif;
-};
-constexpr BandInfo kBands[] = {{"160", "1800", "160m"}, {"80", "3500", "80m"},   {"40", "7000", "40m"},
-                               {"20", "14000", "20m"},  {"15", "21000", "15m"},  {"10", "28000", "10m"},
-                               {"6", "50", "6m"},       {"2", "144", "2m"},      {"UV", "144", "2m"}};
+const BandDef* bandOf(const QsoRecord& r) {
+    const std::optional<Band> band = bandOfCode(r.band);
+    return band ? &def(*band) : nullptr;
+}
 
-const BandInfo* bandOf(const QsoRecord& r) {
-    const std::string band = trimBlanks(r.band);
-    for (const BandInfo& b : kBands)
-        if (band == b.code) return &b;
-    return nullptr;
+const ModeDef* modeOf(const QsoRecord& r) {
+    const std::optional<Mode> mode = modeOfCode(r.mode);
+    return mode ? &def(*mode) : nullptr;
 }
 
 // "CW", "PH" or "DG" for Cabrillo; empty for a mode the log does not know.
 std::string cabrilloMode(const QsoRecord& r) {
-    if (r.mode == "CW ") return "CW";
-    if (r.mode == "PHN") return "PH";
-    if (r.mode == "DIG") return "DG";
-    return {};
+    const ModeDef* mode = modeOf(r);
+    return mode ? std::string(mode->cabrillo) : std::string();
 }
 
 // Cabrillo call signs hold only A-Z, 0-9 and "/".
@@ -71,14 +64,14 @@ std::string padded(std::string text, std::size_t width) {
 }
 
 std::string categoryMode(const std::vector<QsoRecord>& log) {
-    bool cw = false, phone = false, digital = false;
+    const ModeDef* only = nullptr;
     for (const QsoRecord& r : log) {
-        cw |= r.mode == "CW ";
-        phone |= r.mode == "PHN";
-        digital |= r.mode == "DIG";
+        const ModeDef* mode = modeOf(r);
+        if (!mode) continue;
+        if (only && only != mode) return "MIXED";
+        only = mode;
     }
-    if (cw + phone + digital != 1) return "MIXED";
-    return cw ? "CW" : phone ? "SSB" : "DIGI";
+    return only ? std::string(only->cabrilloCategory) : "MIXED";
 }
 
 void adifField(std::string& out, std::string_view name, std::string_view value) {
@@ -157,7 +150,7 @@ ExportResult buildCabrillo(const ExportInput& in) {
     for (std::size_t i = 0; i < in.log.size(); ++i) {
         const QsoRecord& r = in.log[i];
         QsoMoment m;
-        const BandInfo* band = bandOf(r);
+        const BandDef* band = bandOf(r);
         const std::string mode = cabrilloMode(r);
         const bool readable = readQsoMoment(r, m);
         const bool whole = readable && band && !mode.empty();
@@ -165,7 +158,7 @@ ExportResult buildCabrillo(const ExportInput& in) {
         if (readable) std::snprintf(when, sizeof when, "%04d-%02d-%02d %02d%02d", m.year, m.month, m.day, m.hour, m.minute);
         else std::snprintf(when, sizeof when, "%s %s", token(r.date).c_str(), token(r.time).c_str());
         char freq[8];
-        std::snprintf(freq, sizeof freq, "%5s", band ? band->cabrillo : "-");
+        std::snprintf(freq, sizeof freq, "%5s", band ? std::string(band->cabrillo).c_str() : "-");
         std::string line = std::string(whole ? "QSO: " : "X-QSO: ") + freq + " " +
                            padded(mode.empty() ? "-" : mode, 2) + " " + when + " " +
                            padded(ownCall, 13) + " " + padded(token(r.sentReport), 3) + " " +
@@ -194,11 +187,12 @@ ExportResult buildAdif(const ExportInput& in, std::string_view digitalMode,
     for (std::size_t i = 0; i < in.log.size(); ++i) {
         const QsoRecord& r = in.log[i];
         QsoMoment m;
-        const BandInfo* band = bandOf(r);
-        const std::string mode = r.mode == "CW "   ? "CW"
-                                 : r.mode == "PHN" ? "SSB"
-                                 : r.mode == "DIG" ? toAscii(trimBlanks(digitalMode))
-                                                   : "";
+        const BandDef* band = bandOf(r);
+        const ModeDef* contestMode = modeOf(r);
+        // The log keeps only "DIG"; ADIF wants the mode itself, which the operator names.
+        const std::string mode = !contestMode                ? ""
+                                 : contestMode->adif.empty() ? toAscii(trimBlanks(digitalMode))
+                                                             : std::string(contestMode->adif);
         if (!readQsoMoment(r, m) || !band || mode.empty()) {
             result.badRecords.push_back(i + 1);
             continue;

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "logbook/band_mode.h"
 #include "logbook/qso_record.h"
 
 namespace keybook {
@@ -16,21 +17,13 @@ bool increment(int16_t& counter) {
 }  // namespace
 
 int bandColumnOf(std::string_view band) {
-    static constexpr std::string_view kCodes[] = {"160", "80 ", "40 ", "20 ",
-                                                  "15 ", "10 ", "6  ", "UV "};
-    std::string fitted = fitField(band, 3);
-    for (int i = 0; i < kBandColumns; ++i)
-        if (fitted == kCodes[i]) return i;
-    if (fitted == "2  ") return static_cast<int>(BandColumn::UV);
-    return -1;
+    const std::optional<Band> b = bandOfCode(fitField(band, 3));
+    return b ? def(*b).counterColumn : -1;
 }
 
 int modeRowOf(std::string_view mode) {
-    std::string fitted = fitField(mode, 3);
-    if (fitted == "CW ") return static_cast<int>(ModeRow::CW);
-    if (fitted == "PHN") return static_cast<int>(ModeRow::PHN);
-    if (fitted == "DIG") return static_cast<int>(ModeRow::DIG);
-    return -1;
+    const std::optional<Mode> m = modeOfCode(fitField(mode, 3));
+    return m ? def(*m).counterRow : -1;
 }
 
 int countContact(Counters& c, std::string_view band, std::string_view mode) {

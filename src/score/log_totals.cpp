@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "logbook/band_mode.h"
+
 namespace keybook {
 
 LogTotals totalsFromLog(const std::vector<QsoRecord>& log) {
@@ -13,9 +15,13 @@ LogTotals totalsFromLog(const std::vector<QsoRecord>& log) {
     for (const QsoRecord& r : log) {
         if (r.comment == kCommentDupe) continue;
         if (r.comment == kCommentBonus) t.bonusCalls.push_back(trimBlanks(r.call));
-        if (r.mode == "PHN") addChapter(t.chaptersPhone, r.chapter);
-        else if (r.mode == "CW ") addChapter(t.chaptersCw, r.chapter);
-        else if (r.mode == "DIG") addChapter(t.chaptersDigital, r.chapter);
+        if (const std::optional<Mode> mode = modeOfCode(r.mode)) {
+            switch (*mode) {
+                case Mode::Phone: addChapter(t.chaptersPhone, r.chapter); break;
+                case Mode::Cw: addChapter(t.chaptersCw, r.chapter); break;
+                case Mode::Digital: addChapter(t.chaptersDigital, r.chapter); break;
+            }
+        }
         t.overflow |= countContact(t.counters, r.band, r.mode) > 0;
     }
     t.overflow |= !setTotal(t.counters);

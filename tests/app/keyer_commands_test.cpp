@@ -38,7 +38,7 @@ struct Keying : testing::Test {
 
 TEST_F(Keying, SetPortOpensTheLineSwitchesToCwAndShowsTheMessages) {
     for (int port : {1, 2}) {
-        h.window->setListIndex(Control::cboMode, 2);
+        h.window->setMode(Mode::Digital);
         h.keybook->menuClicked(port == 1 ? Menu::cmmPort1 : Menu::cmmPort2);
         EXPECT_EQ(h.serial.openPort(), port);
         EXPECT_FALSE(h.serial.dtr());
@@ -126,7 +126,7 @@ TEST_F(Keying, ADtrSwitchThatFailsEndsTheSendAndSaysSo) {
 }
 
 TEST_F(Keying, DisablePortWithNoPortOpenSaysSo) {
-    h.window->setListIndex(Control::cboMode, 1);
+    h.window->setMode(Mode::Cw);
     h.keybook->menuClicked(Menu::mnudisablePort);
     EXPECT_EQ(h.dialogs.texts(), std::vector<std::string>{"NO PORT OPEN"});
     EXPECT_EQ(h.window->text(Control::cboMode), "CW");

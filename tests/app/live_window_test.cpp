@@ -61,7 +61,7 @@ TEST_F(LiveWindow, EmptyLogLeavesTheRecentLogEmpty) {
 TEST_F(LiveWindow, ClearInputEmptiesTheEntryAndKeepsDateBandMode) {
     start();
     h.fillEntry("K1A", "59", "57", "042", "ANN", "hi");
-    h.window->setListIndex(Control::cboBand, 0);
+    h.window->setBand(Band::b160);
     h.window->setText(Control::txtNewChap, "new");
     h.window->setVisible(Control::txtNewChap, true);
     h.window->setVisible(Control::txtbonusclaim, true);
@@ -143,9 +143,9 @@ TEST_F(LiveWindow, CallBoxCapitalisesSlashesZerosAndRefusesEnter) {
 
 TEST_F(LiveWindow, ReportBoxGetsTheModesDefaultOrClearsAnImplausibleCall) {
     start();
-    const std::pair<int, const char*> modes[] = {{0, "59"}, {1, "599"}, {2, "599"}};
+    const std::pair<Mode, const char*> modes[] = {{Mode::Phone, "59"}, {Mode::Cw, "599"}, {Mode::Digital, "599"}};
     for (auto [mode, report] : modes) {
-        h.window->setListIndex(Control::cboMode, mode);
+        h.window->setMode(mode);
         h.window->setFocus(Control::txtComment);
         h.window->setText(Control::txtCallsign, "K1ABC");
         h.window->setText(Control::txtYears, "33");
@@ -193,7 +193,7 @@ TEST_F(LiveWindow, ModeCommandsSwitchTheChapterSets) {
     EXPECT_TRUE(h.window->isVisible(Control::lstCWChapswrked));
     EXPECT_FALSE(h.window->isVisible(Control::txtDigChapTot));
 
-    h.window->setListIndex(Control::cboMode, 2);
+    h.window->setMode(Mode::Digital);
     h.window->setFocus(Control::cboMode);
     h.window->setFocus(Control::txtCallsign);
     EXPECT_TRUE(h.window->isVisible(Control::labDigitalChapsWrked));

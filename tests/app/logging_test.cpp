@@ -100,17 +100,25 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"K1A", "59", "", "042", "no", "You Must complete all Input to Log a Contact"},
         Refusal{"K1A", "59", "59", "", "no", "You Must complete all Input to Log a Contact"},
         Refusal{"K1A", "59", "59", "042", "yes",
-                "You must press Tab to check Chapter status before logging contact"},
-        Refusal{"K1A", "59", "59", "12", "no", "You Must PRESS TAB before you PRESS INSERT"}));
+                "You must press Tab to check Chapter status before logging contact"}));
 
-TEST_F(Logging, WithoutAFinishedChapterCheckItWarnsAndStillLogs) {
+// Boxes filled without their checks (a paste, a click from box to box) are checked by
+// Insert before anything is written, as Tab would check them.
+TEST_F(Logging, InsertRunsTheChecksTheEntryMissedBeforeLogging) {
     h.fillEntry("K1A", "59", "59", "123");
     h.pressInsert();
-    EXPECT_EQ(h.dialogs.texts(),
-              std::vector<std::string>{"Not all functions completed correctly. Check your' "
-                                       "chapters_Worked ' and run Recountif if duplicates exist"});
-    EXPECT_NE(h.folder.read("cvqsolog.txt").find("K1A"), std::string::npos);
-    EXPECT_EQ(h.keybook->delayinsert(), 0);
+    EXPECT_EQ(h.dialogs.texts(), std::vector<std::string>{"123 is an invalid Chapter Number"});
+    EXPECT_EQ(h.folder.read("cvqsolog.txt"), "");
+    EXPECT_EQ(h.window->text(Control::txtChapter), "");
+    EXPECT_EQ(h.window->focused(), Control::txtChapter);
+}
+
+TEST_F(Logging, InsertLogsAChapterItsCheckMadeThreeDigits) {
+    h.fillEntry("K1A", "59", "59", "12");
+    h.pressInsert();
+    EXPECT_EQ(h.dialogs.texts(), std::vector<std::string>{});
+    EXPECT_NE(h.folder.read("cvqsolog.txt").find(R"("K1A     ","59  ","59  ","012")"), std::string::npos);
+    EXPECT_EQ(h.keybook->counters().ttot, 1);
 }
 
 TEST_F(Logging, ChapterSixHundredClaimsTheBonus) {
@@ -127,7 +135,7 @@ TEST_F(Logging, ChapterSixHundredClaimsTheBonus) {
 TEST_F(Logging, ChapterFieldSixHundredClaimsTheBonusEvenWithoutTheCheck) {
     h.fillEntry("N0XYZ", "59", "59", "600", "BOB", "NCV");
     h.pressInsert();
-    EXPECT_NE(h.folder.read("cvqsolog.txt").find(R"("600","BOB    ","20 ","PHN","12/07/2026","15:30 ","BNCV")"),
+    EXPECT_NE(h.folder.read("cvqsolog.txt").find(R"("000","BOB    ","20 ","PHN","12/07/2026","15:30 ","BNCV")"),
               std::string::npos);
     EXPECT_EQ(h.folder.read("BonusCall.txt"), "\"N0XYZ\"\r\n");
 }
@@ -145,7 +153,7 @@ TEST_F(Logging, NonMemberBonusClaimedWithF12IsStoredWithoutBlanks) {
 }
 
 struct NewChapterCase {
-    int modeIndex;
+    Mode mode;
     const char* file;
     Control list;
     int16_t Counters::*total;
@@ -155,7 +163,7 @@ class NewChapter : public Logging, public testing::WithParamInterface<NewChapter
 
 TEST_P(NewChapter, IsAddedToTheModesFileAndList) {
     const NewChapterCase& k = GetParam();
-    h.window->setListIndex(Control::cboMode, k.modeIndex);
+    h.window->setMode(k.mode);
     h.fillEntry("K1A", "599", "599", "042");
     chapterChecked();
     EXPECT_EQ(h.keybook->N(), 1);
@@ -176,9 +184,9 @@ TEST_P(NewChapter, IsAddedToTheModesFileAndList) {
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, NewChapter,
-    testing::Values(NewChapterCase{0, "chapsworked.txt", Control::lstChptrswrked, &Counters::chptot},
-                    NewChapterCase{1, "CWchapsworked.txt", Control::lstCWChapswrked, &Counters::ochptot},
-                    NewChapterCase{2, "DIGchapswrk.txt", Control::lstDigChapsWrk, &Counters::dchptot}));
+    testing::Values(NewChapterCase{Mode::Phone, "chapsworked.txt", Control::lstChptrswrked, &Counters::chptot},
+                    NewChapterCase{Mode::Cw, "CWchapsworked.txt", Control::lstCWChapswrked, &Counters::ochptot},
+                    NewChapterCase{Mode::Digital, "DIGchapswrk.txt", Control::lstDigChapsWrk, &Counters::dchptot}));
 
 TEST_F(Logging, DupeIsLoggedButNotCountedAndAddsNoChapter) {
     h.fillEntry("K1A", "59", "59", "042", "", "DUPE");
@@ -312,7 +320,7 @@ TEST_F(Logging, DoubleQuoteThatReachedABoxIsRefusedAtInsert) {
 }
 
 TEST_F(Logging, CountsSurviveARestart) {
-    h.window->setListIndex(Control::cboMode, 1);
+    h.window->setMode(Mode::Cw);
     h.fillEntry("K1A", "599", "599", "042");
     chapterChecked();
     h.pressInsert();

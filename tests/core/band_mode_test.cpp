@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "logbook/band_mode.h"
 
 namespace keybook {
@@ -21,9 +23,9 @@ TEST(BandOfFrequency, EdgesBelongToTheBandAndGapsToNone) {
         {54'000'000, "6"},         {144'000'000, "2"}, {148'000'000, "2"}, {0, std::nullopt},
     };
     for (const Case& c : cases) {
-        const std::optional<int> band = bandOfFrequency(c.hertz);
+        const std::optional<Band> band = bandOfFrequency(c.hertz);
         ASSERT_EQ(band.has_value(), c.band.has_value()) << c.hertz;
-        if (band) EXPECT_EQ(kBandDefs[static_cast<std::size_t>(*band)].chooser, *c.band) << c.hertz;
+        if (band) EXPECT_EQ(def(*band).chooser, *c.band) << c.hertz;
     }
 }
 
@@ -39,9 +41,29 @@ TEST(ModeOfRigMode, VoiceIsPhoneKeyingIsCwAndDataIsDigital) {
         {"PKTLSB", "DIG"}, {"PKTFM", "DIG"},   {"", std::nullopt}, {"None", std::nullopt},
     };
     for (const Case& c : cases) {
-        const std::optional<int> mode = modeOfRigMode(c.rigMode);
+        const std::optional<Mode> mode = modeOfRigMode(c.rigMode);
         ASSERT_EQ(mode.has_value(), c.mode.has_value()) << c.rigMode;
-        if (mode) EXPECT_EQ(kModeDefs[static_cast<std::size_t>(*mode)].chooser, *c.mode) << c.rigMode;
+        if (mode) EXPECT_EQ(def(*mode).chooser, *c.mode) << c.rigMode;
+    }
+}
+
+// The log stores a chooser's text fitted to three characters; both read back as the same
+// band or mode, and the table is in the choosers' order, so def(band) is that band's line.
+TEST(BandModeCodes, ChooserTextAndStoredCodeReadBackAsTheSameBandOrMode) {
+    for (const BandDef& d : kBandDefs) {
+        EXPECT_EQ(def(d.band).chooser, d.chooser);
+        EXPECT_EQ(bandOfCode(d.chooser), d.band) << d.chooser;
+        EXPECT_EQ(bandOfCode(std::string(d.chooser) + std::string(3 - d.chooser.size(), ' ')), d.band) << d.chooser;
+    }
+    for (const ModeDef& d : kModeDefs) {
+        EXPECT_EQ(def(d.mode).chooser, d.chooser);
+        EXPECT_EQ(modeOfCode(d.chooser), d.mode);
+        EXPECT_EQ(modeOfCode(std::string(d.chooser) + std::string(3 - d.chooser.size(), ' ')), d.mode);
+    }
+    EXPECT_EQ(bandOfCode("UV "), Band::b2);  // the counter grid's name, found in older logs
+    for (const char* unknown : {"", "17", "17 ", "1600", "ph", "SSB", "cw"}) {
+        EXPECT_EQ(bandOfCode(unknown), std::nullopt) << unknown;
+        EXPECT_EQ(modeOfCode(unknown), std::nullopt) << unknown;
     }
 }
 

@@ -310,7 +310,7 @@ TEST(WindowText, CrossesTheBoundaryAsWindows1252) {
                                                       : qobject_cast<QLineEdit*>(w)->text();
         EXPECT_EQ(shown, c.shown) << controlName(c.c);
     }
-    EXPECT_EQ(window.listIndex(Control::cboMode), 2);
+    EXPECT_EQ(window.mode(), Mode::Digital);
 }
 
 TEST(WindowDesign, EveryControlAndMenuItemIsFoundByItsName) {

@@ -18,19 +18,12 @@ FakeWindow::FakeWindow()
     for (Menu m : {Menu::ConvertN1MM, Menu::mnuHistoryOverride, Menu::cmmPort3, Menu::mnuSignOff,
                    Menu::mnuSndF11, Menu::mnuSndF12, Menu::mnuToPrinter, Menu::mnuTimers})
         menuEnabled_[m] = false;
-    texts_[Control::cboBand] = "20";
-    texts_[Control::cboMode] = "PHN";
 }
 
 std::string FakeWindow::text(Control c) const {
-    // The choosers' text follows their selected entry, as a real combo box's does.
-    static const std::vector<std::string> kBands = {"160", "80", "40", "20", "15", "10", "6", "2"};
-    static const std::vector<std::string> kModes = {"PHN", "CW", "DIG"};
-    if (c == Control::cboBand || c == Control::cboMode) {
-        const auto& items = c == Control::cboBand ? kBands : kModes;
-        int i = listIndex(c);
-        if (i >= 0 && i < static_cast<int>(items.size())) return items[i];
-    }
+    // The choosers' text follows their choice, as a real combo box's does.
+    if (c == Control::cboBand) return std::string(def(band_).chooser);
+    if (c == Control::cboMode) return std::string(def(mode_).chooser);
     auto it = texts_.find(c);
     return it == texts_.end() ? std::string{} : it->second;
 }
@@ -68,12 +61,6 @@ Rgb FakeWindow::textColor(Control c) const {
 std::pair<Rgb, Rgb> FakeWindow::colors(Control c) const {
     auto it = colors_.find(c);
     return it == colors_.end() ? std::pair<Rgb, Rgb>{} : it->second;
-}
-
-int FakeWindow::listIndex(Control c) const {
-    auto it = listIndex_.find(c);
-    if (it != listIndex_.end()) return it->second;
-    return c == Control::cboBand ? 3 : 0;
 }
 
 int FakeWindow::listCount(Control c) const {

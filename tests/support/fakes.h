@@ -72,8 +72,10 @@ public:
     void setColors(Control c, Rgb text, Rgb back) override { colors_[c] = {text, back}; }
     Rgb textColor(Control c) const override;
     void setTabOrder(const std::vector<Control>& order) override { tabOrder_ = order; }
-    void setListIndex(Control c, int i) override { listIndex_[c] = i; }
-    int listIndex(Control c) const override;
+    void setBand(Band b) override { band_ = b; }
+    Band band() const override { return band_; }
+    void setMode(Mode m) override { mode_ = m; }
+    Mode mode() const override { return mode_; }
     void addListItem(Control c, std::string_view t) override { lists_[c].emplace_back(t); }
     void clearList(Control c) override { lists_[c].clear(); }
     int listCount(Control c) const override;
@@ -112,7 +114,8 @@ private:
     std::map<Control, bool> visible_, enabled_;
     std::map<Control, std::pair<int, int>> selection_;
     std::map<Control, std::pair<Rgb, Rgb>> colors_;
-    std::map<Control, int> listIndex_;
+    Band band_ = Band::b20;
+    Mode mode_ = Mode::Phone;
     std::map<Control, std::vector<std::string>> lists_;
     std::map<Menu, bool> menuEnabled_;
     std::map<TimerId, std::pair<bool, int>> timers_;

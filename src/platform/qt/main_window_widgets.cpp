@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+
+#include "logbook/band_mode.h"
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 #include <utility>
@@ -260,9 +262,13 @@ QWidget* entryRow(Builder& b) {
         QWidget* field = nullptr;
         if (column.box == Control::cboBand || column.box == Control::cboMode) {
             auto* combo = b.make<QComboBox>(column.box, caption);
-            combo->addItems(column.box == Control::cboBand
-                                ? QStringList{"160", "80", "40", "20", "15", "10", "6", "2"}
-                                : QStringList{"PHN", "CW", "DIG"});
+            // Each choice carries its Band or Mode, so nothing reads a choice by position.
+            if (column.box == Control::cboBand)
+                for (const BandDef& d : kBandDefs)
+                    combo->addItem(QString::fromLatin1(d.chooser), static_cast<int>(d.band));
+            else
+                for (const ModeDef& d : kModeDefs)
+                    combo->addItem(QString::fromLatin1(d.chooser), static_cast<int>(d.mode));
             field = combo;
         } else {
             field = b.box(column.box, caption, BoxKind::Entry);

@@ -96,6 +96,10 @@ QtMainWindow::QtMainWindow()
                 [this](int vk, int shift, bool down) {
                     if (WindowHandlers* k = core()) down ? k->Form_KeyDown(vk, shift) : k->Form_KeyUp(vk, shift);
                 }});
+    for (Control c : {Control::cboBand, Control::cboMode})
+        connect(static_cast<QComboBox*>(widget(c)), &QComboBox::activated, this, [this, c] {
+            if (WindowHandlers* k = core()) k->choicePicked(c);
+        });
     installEventFilter(this);
     for (QWidget* w : w_.controls) w->installEventFilter(this);
     for (Control c : kAllControls)
@@ -323,20 +327,31 @@ void QtMainWindow::setTabOrder(const std::vector<Control>& order) {
     for (std::size_t i = 1; i < chain.size(); ++i) QWidget::setTabOrder(chain[i - 1], chain[i]);
 }
 
-void QtMainWindow::setListIndex(Control c, int i) {
-    if (auto* e = qobject_cast<QComboBox*>(widget(c))) e->setCurrentIndex(i);
-    else if (auto* e = qobject_cast<QListWidget*>(widget(c))) e->setCurrentRow(i);
+namespace {
+
+QComboBox& chooser(QWidget* w) { return *static_cast<QComboBox*>(w); }
+
+void choose(QComboBox& box, int value) {
+    const int at = box.findData(value);
+    if (at >= 0 && at != box.currentIndex()) box.setCurrentIndex(at);
 }
 
-int QtMainWindow::listIndex(Control c) const {
-    if (auto* e = qobject_cast<QComboBox*>(widget(c))) return e->currentIndex();
-    if (auto* e = qobject_cast<QListWidget*>(widget(c))) return e->currentRow();
-    return -1;
+}  // namespace
+
+void QtMainWindow::setBand(Band b) { choose(chooser(widget(Control::cboBand)), static_cast<int>(b)); }
+
+Band QtMainWindow::band() const {
+    return static_cast<Band>(chooser(widget(Control::cboBand)).currentData().toInt());
+}
+
+void QtMainWindow::setMode(Mode m) { choose(chooser(widget(Control::cboMode)), static_cast<int>(m)); }
+
+Mode QtMainWindow::mode() const {
+    return static_cast<Mode>(chooser(widget(Control::cboMode)).currentData().toInt());
 }
 
 void QtMainWindow::addListItem(Control c, std::string_view item) {
-    if (auto* e = qobject_cast<QComboBox*>(widget(c))) e->addItem(fromCp1252(item));
-    else if (auto* e = qobject_cast<QListWidget*>(widget(c))) e->addItem(fromCp1252(item));
+    if (auto* e = qobject_cast<QListWidget*>(widget(c))) e->addItem(fromCp1252(item));
 }
 
 void QtMainWindow::clearList(Control c) {

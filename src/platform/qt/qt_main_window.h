@@ -60,8 +60,10 @@ public:
     void setColors(Control, Rgb text, Rgb background) override;
     Rgb textColor(Control) const override;
     void setTabOrder(const std::vector<Control>&) override;
-    void setListIndex(Control, int index) override;
-    int listIndex(Control) const override;
+    void setBand(Band) override;
+    Band band() const override;
+    void setMode(Mode) override;
+    Mode mode() const override;
     void addListItem(Control, std::string_view) override;
     void clearList(Control) override;
     int listCount(Control) const override;

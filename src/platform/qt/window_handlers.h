@@ -27,6 +27,8 @@ public:
     virtual void timerTick(TimerId) = 0;
     // A line of the listing box double-clicked, counted from 0.
     virtual void listingLineChosen(int) {}
+    // The operator picked a choice in the band or mode chooser itself.
+    virtual void choicePicked(Control) {}
     // The Send Text window: a typed character as its Windows-1252 code, and Backspace.
     virtual void sendTextTyped(int charCode) = 0;
     virtual void sendTextBackspace() = 0;
@@ -48,6 +50,7 @@ public:
     void menuClicked(Menu m) override;
     void timerTick(TimerId t) override;
     void listingLineChosen(int line) override;
+    void choicePicked(Control c) override;
     void sendTextTyped(int code) override;
     void sendTextBackspace() override;
 
