@@ -165,11 +165,13 @@ bool QtMainWindow::eventFilter(QObject* watched, QEvent* event) {
 
 bool QtMainWindow::onFocusEvent(QWidget& widget, Control c, QEvent& event) {
     if (movingFocus_ || !core()) return false;
-    // A message box or an open drop-down list takes the keyboard for a while and gives it
-    // back to the same box; neither is a move. Only a window activated afresh, with no step
-    // running, tells the core where the cursor is.
+    // A message box, an open drop-down list or the menu bar (Alt, or Alt and a letter)
+    // takes the keyboard for a while and gives it back to the same box; none is a move, so
+    // opening a menu from the call box runs no call-sign check. Only a window activated
+    // afresh, with no step running, tells the core where the cursor is.
     const auto reason = static_cast<QFocusEvent&>(event).reason();
-    const bool windowSwitch = reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
+    const bool windowSwitch = reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason ||
+                              reason == Qt::MenuBarFocusReason;
     if (windowSwitch && (event.type() == QEvent::FocusOut || focus_.routing())) return false;
     // The box finishes its own handling first (a line edit selects its text on Tab), so what
     // the core does to the box in its handler is what stays.
