@@ -126,6 +126,70 @@ TEST_F(RigWindow, AModeChosenByHandPutsTheRigInThatMode) {
     EXPECT_EQ(window->text(Control::cboMode), "PHN");
 }
 
+// The contact typed on 20 m is logged on 40 m when the radio went there before Insert, and
+// the dupe question is asked for 40 m: the Yes given for 20 m says nothing about it.
+TEST_F(RigWindow, ARigThatMovesBetweenTabAndInsertHasTheDupeCheckedForItsNewBand) {
+    ASSERT_TRUE(rigctl({"F", "14025000"}));
+    ASSERT_TRUE(rigctl({"M", "CW", "0"}));
+    QTRY_COMPARE_WITH_TIMEOUT(rigStatus(), std::string("Rig: 14,025.0 kHz  CW"), 5000);
+    typeKeys(*window, "k1dup");
+    pressKey(*window, Qt::Key_Tab, Qt::NoModifier, 3);
+    typeKeys(*window, "42");
+    pressKey(*window, Qt::Key_Tab);
+    pressKey(*window, Qt::Key_Insert);
+
+    answers.expect("is a Dupe this Band & Mode", QMessageBox::Yes);
+    typeKeys(*window, "k1dup");
+    pressKey(*window, Qt::Key_Tab);
+    EXPECT_EQ(window->text(Control::txtComment), "DUPE");
+    ASSERT_TRUE(rigctl({"F", "7025000"}));
+    QTRY_COMPARE_WITH_TIMEOUT(window->text(Control::cboBand), std::string("40"), 5000);
+    pressKey(*window, Qt::Key_Insert);
+
+    const std::string log = folder.read("cvqsolog.txt");
+    const std::string second = log.substr(log.find("\r\n") + 2);
+    EXPECT_NE(second.find("\"K1DUP   \""), std::string::npos) << log;
+    EXPECT_NE(second.find("\"40 \",\"CW \""), std::string::npos) << log;
+    EXPECT_EQ(second.substr(second.size() - 5), ",\"\"\r\n") << "no DUPE on 40 m: " << log;
+    EXPECT_EQ(window->text(Control::txtTOTTOT), " 2");
+}
+
+TEST_F(RigWindow, ABandPickedInTheChooserTunesTheRig) {
+    ASSERT_TRUE(rigctl({"F", "14025000"}));
+    ASSERT_TRUE(rigctl({"M", "CW", "0"}));
+    QTRY_COMPARE_WITH_TIMEOUT(rigStatus(), std::string("Rig: 14,025.0 kHz  CW"), 5000);
+    typeKeys(*window, "k1abc");
+    pressKey(*window, Qt::Key_Tab, Qt::NoModifier, 6);  // on past the comment to the band chooser
+    ASSERT_EQ(QApplication::focusWidget(), window->widget(Control::cboBand));
+    pressKey(*window, Qt::Key_Down);  // 20 to 15
+    QTRY_COMPARE_WITH_TIMEOUT(rigStatus(), std::string("Rig: 21,025.0 kHz  CW"), 5000);
+    EXPECT_EQ(window->text(Control::cboBand), "15");
+}
+
+// With the dial between bands the chooser keeps the last band; Insert asks before logging
+// there, and Enter (No) logs nothing.
+TEST_F(RigWindow, OutsideEveryBandInsertAsksBeforeLoggingOnTheBandShown) {
+    ASSERT_TRUE(rigctl({"F", "14025000"}));
+    ASSERT_TRUE(rigctl({"M", "CW", "0"}));
+    QTRY_COMPARE_WITH_TIMEOUT(rigStatus(), std::string("Rig: 14,025.0 kHz  CW"), 5000);
+    ASSERT_TRUE(rigctl({"F", "10120000"}));
+    QTRY_COMPARE_WITH_TIMEOUT(rigStatus(), std::string("Rig: 10,120.0 kHz out of band  CW"), 5000);
+    EXPECT_NE(window->statusBar()->currentMessage().indexOf(QStringLiteral("outside every band")), -1);
+    typeKeys(*window, "k1abc");
+    pressKey(*window, Qt::Key_Tab, Qt::NoModifier, 3);
+    typeKeys(*window, "42");
+    pressKey(*window, Qt::Key_Tab);
+    answers.expectEnter("10,120.0 kHz, outside every band");
+    pressKey(*window, Qt::Key_Insert);
+    EXPECT_TRUE(answers.allAnswered());
+    EXPECT_EQ(folder.read("cvqsolog.txt"), "");
+    EXPECT_EQ(window->text(Control::txtCallsign), "K1ABC");
+
+    answers.expect("outside every band", QMessageBox::Yes);
+    pressKey(*window, Qt::Key_Insert);
+    EXPECT_NE(folder.read("cvqsolog.txt").find("\"20 \",\"CW \""), std::string::npos);
+}
+
 TEST_F(RigWindow, ARigctldThatDiesOrFreezesLeavesTheWindowWorkingAndIsPickedUpAgain) {
     QTRY_VERIFY_WITH_TIMEOUT(rigStatus().starts_with("Rig: 145,000.0 kHz"), 5000);
 
