@@ -5,6 +5,7 @@
 #include "app/chapter_sets.h"
 #include "app/failure_message.h"
 #include "app/keybook.h"
+#include "contest/field_rules.h"
 #include "logbook/data_files.h"
 #include "logbook/qso_record.h"
 #include "validation/chapter_table.h"
@@ -14,7 +15,6 @@ namespace keybook {
 namespace {
 
 constexpr std::string_view kChapterOperation = "This error occurred reading the Chapter file";
-constexpr long kClearCode = 88;
 constexpr long kEndMark = 999;
 
 KeybookError typeMismatch() { return {error_number::kTypeMismatch, "Type mismatch"}; }
@@ -58,7 +58,7 @@ void Keybook::runChapterCheck() {
 
     std::optional<long> value = wholeNumberOf(win_.text(Control::txtChapter));
     if (!value) chapterCheckFailed(typeMismatch());
-    if (!value || *value == kClearCode) {
+    if (!value || *value == kClearEntryChapter) {
         ClearInput();
         win_.setMenuEnabled(Menu::mnuClear, true);
         return;
@@ -67,18 +67,11 @@ void Keybook::runChapterCheck() {
     win_.setText(Control::txtChapter, withLeadingZeros(win_.text(Control::txtChapter), 3));
     const std::string typed = win_.text(Control::txtChapter);
     const std::string commentBefore = entry_.derivedComment();
-    if (typed == "599" || typed == "000") {
-        // A bonus claimed on this 000 (600 typed, or F12) stays claimed when the box is only
-        // passed again; typing into the box gives the claim up.
-        entry_.chapterComment = entry_.bonusClaimed && typed == "000" ? kCommentBonus : kCommentNonMember;
-    } else if (typed == "600") {
-        entry_.bonusClaimed = true;
-        entry_.chapterComment = kCommentBonus;
-        win_.setText(Control::txtChapter, "000");
-    } else {
-        entry_.bonusClaimed = false;
-        entry_.chapterComment.clear();
-    }
+    // Typing into the box gave up a claim made before (keyPress); passing it again keeps it.
+    const ChapterMeaning meaning = chapterMeaning(typed, entry_.bonusClaimed);
+    entry_.bonusClaimed = meaning.bonusClaimed;
+    entry_.chapterComment = meaning.comment;
+    if (meaning.chapter != typed) win_.setText(Control::txtChapter, meaning.chapter);
     // A confirmed dupe stays a dupe whatever the chapter: it is never counted or scored.
     if (entry_.chapterComment.empty()) takeDerivedComment(commentBefore);
     else win_.setText(Control::txtComment, entry_.derivedComment());

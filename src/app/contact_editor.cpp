@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "app/registration.h"
+#include "contest/field_rules.h"
 #include "logbook/band_mode.h"
 #include "logbook/cp1252.h"
 #include "logbook/data_files.h"
@@ -103,6 +104,24 @@ bool isNonMemberComment(std::string_view comment) {
     return comment == kCommentNonMember || comment == kCommentBonus;
 }
 
+// The typed field behind a column; band and mode are chosen from their lists.
+std::optional<Field> fieldOfColumn(ContactColumn c) {
+    switch (c) {
+        case ContactColumn::Call: return Field::Call;
+        case ContactColumn::Sent: return Field::SentReport;
+        case ContactColumn::Rcvd: return Field::RcvdReport;
+        case ContactColumn::Chapter: return Field::Chapter;
+        case ContactColumn::Name: return Field::Name;
+        case ContactColumn::Date: return Field::Date;
+        case ContactColumn::Time: return Field::Time;
+        case ContactColumn::Comment: return Field::Comment;
+        case ContactColumn::Number:
+        case ContactColumn::Band:
+        case ContactColumn::Mode: return std::nullopt;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 const ContactColumnDef& contactColumn(ContactColumn c) { return kColumns[indexOf(c)]; }
@@ -112,16 +131,9 @@ ContactEditor::ContactEditor(ContactTable& table, Dialogs& dialogs, DataFolder& 
     : table_(table), dialogs_(dialogs), files_(files), afterRewrite_(std::move(afterRewrite)) {}
 
 int ContactEditor::keyPress(ContactColumn c, int code) {
-    // Written unescaped, a double quote would cut the record short when it is read back.
-    if (code == '"' || code < ' ') return 0;
-    switch (c) {
-        case ContactColumn::Call:
-            if (code == '0') return kSlashedZero;
-            return toUpperCp1252(static_cast<unsigned char>(code));
-        case ContactColumn::Sent:
-        case ContactColumn::Name: return toUpperCp1252(static_cast<unsigned char>(code));
-        default: return code;
-    }
+    if (code < ' ') return 0;
+    const std::optional<Field> field = fieldOfColumn(c);
+    return field ? typedCharacter(*field, code) : code == '"' ? 0 : code;
 }
 
 std::vector<std::string> ContactEditor::choices(ContactColumn c) {
@@ -229,16 +241,12 @@ std::optional<std::string> ContactEditor::checkedValue(ContactColumn c, std::str
             if (value.empty()) return std::string(kIncomplete);
             if (!isNumericEntry(value)) return std::string(kInvalidEntry);
             if (value == "599") value = "000";
-            value = withLeadingZeros(value, 3);
-            const bool dupe = r.comment == kCommentDupe;
-            if (value == "600") {
-                value = "000";
-                if (!dupe) r.comment = kCommentBonus;
-            } else if (value == "000") {
-                if (!dupe && r.comment != kCommentBonus) r.comment = kCommentNonMember;
-            } else if (isNonMemberComment(r.comment)) {
-                r.comment.clear();  // a member after all: no bonus to claim
-            }
+            const ChapterMeaning meaning =
+                chapterMeaning(withLeadingZeros(value, 3), r.comment == kCommentBonus);
+            value = meaning.chapter;
+            // A confirmed dupe stays a dupe whatever the chapter: it is never counted.
+            if (r.comment != kCommentDupe && (!meaning.comment.empty() || isNonMemberComment(r.comment)))
+                r.comment = meaning.comment;  // a member after all: no bonus to claim
             std::optional<ChapterRecord> last;
             try {
                 last = lookupChapter(parseChapterTable(files_.readText(files::kChapterTable)), value);

@@ -2,6 +2,7 @@
 // commands that switch band and mode.
 
 #include "app/keybook.h"
+#include "contest/field_rules.h"
 #include "logbook/cp1252.h"
 #include "validation/call_plausibility.h"
 #include "validation/entry_text.h"
@@ -13,8 +14,7 @@ int Keybook::txtCallsign_KeyPress(int code) {
         dialogs_.notice("You must press TAB to change Input Boxes");
         return 0;
     }
-    if (code == '0') return kSlashedZero;
-    return toUpperCp1252(static_cast<unsigned char>(code));
+    return typedCharacter(Field::Call, code);
 }
 
 void Keybook::txtYears_GotFocus() {

@@ -2,6 +2,8 @@
 // click and timer tick is handed to the handler named after its control and event.
 
 #include "app/contact_editor.h"
+#include "app/entry_boxes.h"
+#include "contest/field_rules.h"
 #include "app/keybook.h"
 #include "logbook/cp1252.h"
 #include "logbook/qso_record.h"
@@ -9,15 +11,12 @@
 namespace keybook {
 namespace {
 
-// Boxes whose text ends up in a data file.
-bool feedsAFile(Control c) {
+// The CW message boxes, whose text is written to CWBuffRecord.txt.
+bool isCwMemory(Control c) {
     switch (c) {
-        case Control::txtCallsign: case Control::txtYears: case Control::txtRptRcv:
-        case Control::txtChapter:  case Control::txtName:  case Control::txtComment:
-        case Control::txtDate:     case Control::txtTime:  case Control::txtF1:
-        case Control::txtF2:       case Control::txtF3:    case Control::txtF4:
-        case Control::txtF5:       case Control::txtF6:    case Control::txtF7:
-        case Control::txtF8:       case Control::txtF10:
+        case Control::txtF1: case Control::txtF2: case Control::txtF3: case Control::txtF4:
+        case Control::txtF5: case Control::txtF6: case Control::txtF7: case Control::txtF8:
+        case Control::txtF10:
             return true;
         default:
             return false;
@@ -48,22 +47,14 @@ void Keybook::lostFocus(Control c) {
 }
 
 int Keybook::keyPress(Control c, int code) {
-    if (code == '"' && feedsAFile(c)) {
-        // Written unescaped, a double quote would cut the record short when it is read back.
-        win_.beep();
-        return 0;
-    }
-    switch (c) {
-        case Control::txtCallsign:
-            stopAutoCq();  // a station answered
-            return txtCallsign_KeyPress(code);
-        case Control::txtYears:
-        case Control::txtName: return toUpperCp1252(static_cast<unsigned char>(code));
-        case Control::txtChapter:
-            entry_.bonusClaimed = false;  // a chapter typed anew claims nothing yet
-            return code;
-        default: return code;
-    }
+    if (c == Control::txtCallsign) stopAutoCq();  // a station answered
+    if (c == Control::txtCallsign && code == key::kEnter) return txtCallsign_KeyPress(code);
+    if (c == Control::txtChapter) entry_.bonusClaimed = false;  // a chapter typed anew claims nothing yet
+    const std::optional<Field> field = fieldOfBox(c);
+    // Written unescaped, a double quote would cut a record or a message short when read back.
+    const int typed = field ? typedCharacter(*field, code) : isCwMemory(c) && code == '"' ? 0 : code;
+    if (typed == 0) win_.beep();
+    return typed;
 }
 
 void Keybook::keyUp(Control c, int) {

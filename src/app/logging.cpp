@@ -8,6 +8,7 @@
 #include "app/chapter_sets.h"
 #include "app/contact_editor.h"
 #include "app/counter_grid.h"
+#include "app/entry_boxes.h"
 #include "app/failure_message.h"
 #include "app/keybook.h"
 #include "logbook/data_files.h"
@@ -52,14 +53,9 @@ bool Keybook::refuseIncompleteEntry() {
 bool Keybook::refuseQuoteInEntry() {
     // The line format has no escape: a double quote would end its field early, and every
     // reader would see the record torn. The boxes refuse it; this guards every other way in.
-    static constexpr std::pair<Control, std::string_view> kBoxes[] = {
-        {Control::txtCallsign, "CallSign"}, {Control::txtYears, "Rpt Sent"},
-        {Control::txtRptRcv, "Rpt Rcv"},    {Control::txtChapter, "Chapter"},
-        {Control::txtName, "Name"},         {Control::txtDate, "Date"},
-        {Control::txtTime, "Time"},         {Control::txtComment, "Comment"}};
-    for (auto [box, label] : kBoxes) {
+    for (auto [box, field] : kEntryBoxes) {
         if (win_.text(box).find('"') == std::string::npos) continue;
-        dialogs_.notice("The " + std::string(label) +
+        dialogs_.notice("The " + std::string(rule(field).label) +
                         " box holds a double quote (\"), which the log cannot store. Remove it "
                         "and press Insert again; nothing was logged.");
         return true;
