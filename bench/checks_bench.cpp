@@ -12,7 +12,7 @@
 #include <cstdio>
 #include <thread>
 
-#include "platform/os/hamlib_rig.h"
+#include "os/hamlib_rig.h"
 
 #include "logbook/data_files.h"
 #include "support/harness.h"

@@ -35,7 +35,7 @@
 #include "keyer/keying_clock.h"
 #include "keyer/keying_plan.h"
 #include "keyer/morse_table.h"
-#include "platform/os/posix_serial_line.h"
+#include "os/posix_serial_line.h"
 
 extern char** environ;
 

@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <functional>
 
-#include "app/contact_editor.h"
+#include "app/edit/contact_editor.h"
 #include "logbook/data_files.h"
 #include "tools/log_review.h"
 #include "support/harness.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "logbook/file_error.h"
-#include "platform/os/os_data_folder.h"
+#include "os/os_data_folder.h"
 #include "reports/export_files.h"
 #include "tools/log_review.h"
 

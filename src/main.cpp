@@ -9,10 +9,10 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "app/command_line.h"
-#include "app/data_folder_choice.h"
-#include "platform/os/keying_guard.h"
-#include "platform/qt/qt_application.h"
+#include "app/session/command_line.h"
+#include "app/session/data_folder_choice.h"
+#include "os/keying_guard.h"
+#include "gui/qt_application.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // Where the window's events enter the core: each focus change, typed character, key, menu
 // click and timer tick is handed to the handler named after its control and event.
 
-#include "app/contact_editor.h"
-#include "app/entry_boxes.h"
+#include "app/edit/contact_editor.h"
+#include "app/entry/entry_boxes.h"
 #include "contest/field_rules.h"
 #include "app/keybook.h"
 #include "logbook/cp1252.h"

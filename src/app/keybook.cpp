@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "app/auto_cq_file.h"
+#include "app/keying/auto_cq_file.h"
 #include "app/chapter_sets.h"
-#include "app/contact_editor.h"
+#include "app/edit/contact_editor.h"
 #include "app/failure_message.h"
-#include "app/registration.h"
-#include "app/rig_control.h"
-#include "app/start_message.h"
+#include "app/session/registration.h"
+#include "app/rig/rig_control.h"
+#include "app/session/start_message.h"
 #include "keyer/cw_messages.h"
 #include "logbook/cp1252.h"
 #include "logbook/data_files.h"

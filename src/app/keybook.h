@@ -11,12 +11,13 @@
 #include <optional>
 #include <string>
 
-#include "app/entry_state.h"
+#include "app/entry/entry_state.h"
 #include "keyer/keyer.h"
 #include "keyer/keyer_speed.h"
 #include "logbook/file_error.h"
 #include "logbook/qso_record.h"
 #include "platform/clock.h"
+#include "platform/keys.h"
 #include "platform/data_folder.h"
 #include "platform/serial_line.h"
 #include "platform/window.h"
@@ -27,18 +28,6 @@ namespace keybook {
 
 class Registration;
 
-// Windows virtual-key codes, as the key handlers receive them.
-namespace key {
-inline constexpr int kEnter = 13;
-inline constexpr int kEscape = 27;
-inline constexpr int kPageUp = 33;
-inline constexpr int kPageDown = 34;
-inline constexpr int kInsert = 45;
-inline constexpr int kF1 = 112;
-inline constexpr int kF9 = 120;
-inline constexpr int kF10 = 121;
-inline constexpr int kF12 = 123;
-}  // namespace key
 
 struct Platform {
     Window& window;

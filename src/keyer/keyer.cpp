@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "platform/os/realtime.h"
+#include "os/realtime.h"
 
 namespace keybook {
 namespace {

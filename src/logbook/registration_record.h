@@ -5,6 +5,16 @@
 #include <string_view>
 #include <vector>
 
+namespace keybook {
+
+class DataFolder;
+
+// The fields of the record as read (fewer than twelve when the file is short).
+// Throws FileError when the file cannot be read.
+std::vector<std::string> readRegistrationFields(const DataFolder&);
+
+}  // namespace keybook
+
 namespace keybook::reg {
 
 inline constexpr int kCall = 0, kChapter = 1, kAddress = 2, kState = 3, kReport = 4,

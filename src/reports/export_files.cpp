@@ -2,7 +2,7 @@
 
 #include "logbook/band_mode.h"
 
-#include "app/registration.h"
+#include "logbook/registration_record.h"
 #include "reports/submission_report.h"
 #include "logbook/file_error.h"
 #include "logbook/data_files.h"

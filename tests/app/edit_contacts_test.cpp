@@ -1,7 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "app/contact_editor.h"
+#include "app/edit/contact_editor.h"
 #include "support/harness.h"
 
 namespace keybook::test {

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/contact_editor.h"
-#include "app/entry_boxes.h"
+#include "app/edit/contact_editor.h"
+#include "app/entry/entry_boxes.h"
 #include "contest/field_rules.h"
 #include "support/harness.h"
 

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/os/folder_lock.h"
+#include "os/folder_lock.h"
 #include "support/harness.h"
 
 namespace keybook::test {

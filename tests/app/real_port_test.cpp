@@ -12,7 +12,7 @@
 #include <thread>
 
 #include "keyer/keying_clock.h"
-#include "platform/os/posix_serial_line.h"
+#include "os/posix_serial_line.h"
 #include "support/dtr_reader.h"
 #include "support/harness.h"
 

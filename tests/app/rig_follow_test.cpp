@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/rig_settings_file.h"
+#include "app/rig/rig_settings_file.h"
 #include "logbook/band_mode.h"
 #include "support/harness.h"
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "app/start_message.h"
+#include "app/session/start_message.h"
 #include "logbook/utc_clock.h"
 #include "support/harness.h"
 

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/data_folder_choice.h"
+#include "app/session/data_folder_choice.h"
 #include "support/harness.h"
 
 namespace keybook {

@@ -1,4 +1,4 @@
-#include "platform/os/os_data_folder.h"
+#include "os/os_data_folder.h"
 
 #include <gtest/gtest.h>
 

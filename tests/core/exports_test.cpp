@@ -11,7 +11,7 @@
 #include <sstream>
 
 #include "logbook/registration_record.h"
-#include "platform/os/os_data_folder.h"
+#include "os/os_data_folder.h"
 #include "reports/export_files.h"
 #include "support/harness.h"
 

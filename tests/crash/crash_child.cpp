@@ -6,8 +6,8 @@
 #include <string>
 
 #include "app/keybook.h"
-#include "app/registration.h"
-#include "platform/os/os_data_folder.h"
+#include "app/session/registration.h"
+#include "os/os_data_folder.h"
 #include "support/fakes.h"
 
 using namespace keybook;

@@ -8,8 +8,8 @@
 #include <thread>
 
 #include "keyer/keyer.h"
-#include "platform/os/keying_guard.h"
-#include "platform/os/posix_serial_line.h"
+#include "os/keying_guard.h"
+#include "os/posix_serial_line.h"
 
 int main(int argc, char* argv[]) {
     if (argc > 1 && std::strcmp(argv[1], "guarded") == 0) keybook::guardKeyingLine();

@@ -11,9 +11,9 @@
 
 #include "gui_support.h"
 #include "logbook/qso_record.h"
-#include "platform/os/folder_lock.h"
-#include "platform/qt/qt_application.h"
-#include "platform/qt/qt_main_window.h"
+#include "os/folder_lock.h"
+#include "gui/qt_application.h"
+#include "gui/qt_main_window.h"
 #include "support/harness.h"
 
 namespace keybook::test {

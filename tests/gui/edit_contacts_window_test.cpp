@@ -17,9 +17,9 @@
 
 #include "gui_support.h"
 #include "logbook/qso_record.h"
-#include "platform/qt/qt_application.h"
-#include "platform/qt/qt_contact_table.h"
-#include "platform/qt/qt_main_window.h"
+#include "gui/qt_application.h"
+#include "gui/qt_contact_table.h"
+#include "gui/qt_main_window.h"
 #include "support/harness.h"
 
 namespace keybook::test {

@@ -16,9 +16,9 @@
 
 #include "app/keybook.h"
 #include "gui_support.h"
-#include "platform/qt/qt_application.h"
-#include "platform/qt/qt_main_window.h"
-#include "platform/qt/window_handlers.h"
+#include "gui/qt_application.h"
+#include "gui/qt_main_window.h"
+#include "gui/window_handlers.h"
 #include "support/harness.h"
 
 namespace keybook::test {

@@ -5,7 +5,7 @@
 
 #include <QApplication>
 
-#include "platform/qt/qt_application.h"
+#include "gui/qt_application.h"
 
 int main(int argc, char** argv) {
     // Five hours west of Greenwich all year, the zone of the registrations the tests write,

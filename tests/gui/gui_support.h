@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/qt/window_handlers.h"
+#include "gui/window_handlers.h"
 
 namespace keybook::test {
 

@@ -19,12 +19,12 @@
 #include <QTest>
 #include <QTimer>
 
-#include "app/start_message.h"
+#include "app/session/start_message.h"
 #include "gui_support.h"
-#include "platform/qt/qt_application.h"
-#include "platform/qt/qt_main_window.h"
-#include "platform/qt/send_text_window.h"
-#include "platform/qt/window_handlers.h"
+#include "gui/qt_application.h"
+#include "gui/qt_main_window.h"
+#include "gui/send_text_window.h"
+#include "gui/window_handlers.h"
 #include "app/keybook.h"
 #include "support/dtr_reader.h"
 #include "support/harness.h"

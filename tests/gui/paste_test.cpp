@@ -13,9 +13,9 @@
 #include <functional>
 
 #include "gui_support.h"
-#include "platform/qt/key_input.h"
-#include "platform/qt/qt_application.h"
-#include "platform/qt/qt_main_window.h"
+#include "gui/key_input.h"
+#include "gui/qt_application.h"
+#include "gui/qt_main_window.h"
 #include "support/harness.h"
 
 namespace keybook::test {

@@ -17,8 +17,8 @@
 #include <QAction>
 
 #include "gui_support.h"
-#include "platform/qt/qt_application.h"
-#include "platform/qt/qt_main_window.h"
+#include "gui/qt_application.h"
+#include "gui/qt_main_window.h"
 #include "support/harness.h"
 #include "support/loopback.h"
 

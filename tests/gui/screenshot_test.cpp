@@ -11,8 +11,8 @@
 #include <QTest>
 
 #include "gui_support.h"
-#include "platform/qt/qt_application.h"
-#include "platform/qt/qt_main_window.h"
+#include "gui/qt_application.h"
+#include "gui/qt_main_window.h"
 #include "support/harness.h"
 
 namespace keybook::test {

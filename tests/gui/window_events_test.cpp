@@ -19,9 +19,9 @@
 
 #include "gui_support.h"
 #include "support/focus_cases.h"
-#include "platform/qt/control_list.h"
-#include "platform/qt/qt_main_window.h"
-#include "platform/qt/send_text_window.h"
+#include "gui/control_list.h"
+#include "gui/qt_main_window.h"
+#include "gui/send_text_window.h"
 
 namespace keybook::test {
 namespace {

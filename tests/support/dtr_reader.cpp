@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/os/posix_serial_line.h"
+#include "os/posix_serial_line.h"
 
 namespace keybook::test {
 

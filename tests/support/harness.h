@@ -9,9 +9,9 @@
 #include <string>
 
 #include "app/keybook.h"
-#include "app/registration.h"
+#include "app/session/registration.h"
 #include "logbook/file_error.h"
-#include "platform/os/os_data_folder.h"
+#include "os/os_data_folder.h"
 #include "support/fakes.h"
 
 namespace keybook::test {

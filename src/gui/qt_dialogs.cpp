@@ -1,0 +1,108 @@
+#include "gui/qt_dialogs.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+#include <QInputDialog>
+#include <QMessageBox>
+
+#include "os/hamlib_rig.h"
+#include "gui/qt_text.h"
+#include "gui/rig_settings_dialog.h"
+
+namespace keybook::qt {
+namespace {
+
+QMessageBox::Icon qtIcon(Icon icon) {
+    switch (icon) {
+        case Icon::Question: return QMessageBox::Question;
+        case Icon::Critical: return QMessageBox::Critical;
+        case Icon::Exclamation: return QMessageBox::Warning;
+        case Icon::Information: return QMessageBox::Information;
+        case Icon::None: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QMessageBox::StandardButton run(std::string_view text, Icon icon, std::string_view title,
+                                QMessageBox::StandardButtons buttons,
+                                QMessageBox::StandardButton preselected,
+                                QMessageBox::StandardButton escape) {
+    QMessageBox box(qtIcon(icon), fromCp1252(title), fromCp1252(text), buttons,
+                    QApplication::activeWindow());
+    box.setTextFormat(Qt::PlainText);  // texts are never markup, whatever they hold
+    box.setDefaultButton(preselected);
+    box.setEscapeButton(escape);
+    return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
+}  // namespace
+
+void QtDialogs::notice(std::string_view text, Icon icon, std::string_view title) {
+    run(text, icon, title, QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+bool QtDialogs::askYesNo(std::string_view text, Icon icon, std::string_view title,
+                         Answer preselected) {
+    return run(text, icon, title, QMessageBox::Yes | QMessageBox::No,
+               preselected == Answer::Yes ? QMessageBox::Yes : QMessageBox::No,
+               QMessageBox::No) == QMessageBox::Yes;
+}
+
+std::optional<std::string> QtDialogs::input(std::string_view prompt, std::string_view title) {
+    bool ok = false;
+    const QString text = QInputDialog::getText(QApplication::activeWindow(), fromCp1252(title),
+                                               fromCp1252(prompt), QLineEdit::Normal, QString(), &ok);
+    if (!ok) return std::nullopt;
+    return toCp1252(text);
+}
+
+std::optional<RigSettings> QtDialogs::editRigSettings(const RigSettings& current) {
+    RigSettingsDialog dialog(current, hamlibModels(), QApplication::activeWindow());
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.settings();
+}
+
+std::optional<SubmissionDetails> QtDialogs::editSubmissionDetails(const SubmissionDetails& current) {
+    QDialog dialog(QApplication::activeWindow());
+    dialog.setWindowTitle(QStringLiteral("Submission Details"));
+    auto* form = new QFormLayout;
+    auto chooser = [&](const char* label, const auto& choices, const std::string& now) {
+        auto* box = new QComboBox(&dialog);
+        for (std::string_view c : choices) box->addItem(QString::fromLatin1(c.data(), static_cast<int>(c.size())));
+        if (const int i = box->findText(QString::fromStdString(now)); i >= 0) box->setCurrentIndex(i);
+        form->addRow(QString::fromLatin1(label), box);
+        return box;
+    };
+    QComboBox* power = chooser("&Power", kPowers, current.power);
+    QComboBox* station = chooser("&Station", kStations, current.station);
+    QComboBox* transmitter = chooser("&Transmitter", kTransmitters, current.transmitter);
+    QComboBox* assisted = chooser("&Assisted", kAssisted, current.assisted);
+    // The file quotes each answer: a double quote would cut it short.
+    const QRegularExpression noQuote(QStringLiteral("[^\"]*"));
+    auto* location = new QLineEdit(fromCp1252(current.location), &dialog);
+    location->setValidator(new QRegularExpressionValidator(noQuote, location));
+    location->setPlaceholderText(QStringLiteral("State, province or section, e.g. OH"));
+    auto* operators = new QLineEdit(fromCp1252(current.operators), &dialog);
+    operators->setValidator(new QRegularExpressionValidator(noQuote, operators));
+    operators->setPlaceholderText(QStringLiteral("Call signs of everyone who operated; your own when empty"));
+    form->addRow(QStringLiteral("&Location"), location);
+    form->addRow(QStringLiteral("&Operators"), operators);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addLayout(form);
+    layout->addWidget(buttons);
+    power->setFocus();  // the form opens on its first choice
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return SubmissionDetails{power->currentText().toStdString(), station->currentText().toStdString(),
+                             transmitter->currentText().toStdString(), assisted->currentText().toStdString(),
+                             toCp1252(location->text().trimmed().toUpper()), toCp1252(operators->text().trimmed().toUpper())};
+}
+
+}  // namespace keybook::qt
