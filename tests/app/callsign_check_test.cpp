@@ -43,7 +43,7 @@ TEST_F(CallsignCheck, OwnCallIsRefusedEvenWithItsZeroSlashed) {
 
 TEST_F(CallsignCheck, DupeAnsweredYesIsMarkedAndStillListed) {
     start(record("K1ABC", "20 ", "PHN", "042", "ANN", "14:00 ", "DUPE"));
-    h.dialogs.answerYes();
+    h.dialogs.answerYes("is a Dupe this Band & Mode");
     enterCall("K1ABC");
     ASSERT_GE(h.dialogs.shown().size(), 1u);
     EXPECT_EQ(h.dialogs.shown()[0].text,
@@ -57,7 +57,7 @@ TEST_F(CallsignCheck, DupeAnsweredYesIsMarkedAndStillListed) {
 
 TEST_F(CallsignCheck, DupeAnsweredNoAbandonsTheEntry) {
     start(record("K1ABC", "20 ", "PHN", "042", "ANN", "14:00 "));
-    h.dialogs.answerNo();
+    h.dialogs.answerNo("is a Dupe this Band & Mode");
     enterCall("K1ABC");
     EXPECT_EQ(h.window->text(Control::txtCallsign), "");
     EXPECT_EQ(h.window->text(Control::txtChapter), "");
@@ -139,7 +139,7 @@ TEST_F(CallsignCheck, HistoryAddAppendsAndLogsThroughInsert) {
     enterCall("K1ABC");
     h.window->setText(Control::txtChapter, "042");
     h.window->setText(Control::txtName, " ANN ");
-    h.dialogs.answerYes();
+    h.dialogs.answerYes("Do you wish to log this contact?");
     h.keybook->menuClicked(Menu::mnuHistFileAdd);
     EXPECT_EQ(h.folder.read("cvhistory.txt"), "\"K1ABC\",\"042\",\"ANN\"\r\n");
     EXPECT_EQ(h.window->postedKeys, std::vector<int>{key::kInsert});

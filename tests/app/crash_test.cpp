@@ -102,9 +102,7 @@ TEST(Crash, TornLastLineIsReportedOnceAndNotGluedOnto) {
     ASSERT_EQ(h.dialogs.shown().size(), 1u);
     EXPECT_NE(h.dialogs.shown()[0].text.find("is incomplete"), std::string::npos);
     h.dialogs.clear();
-    h.fillEntry("K3C", "59", "59", "042");
-    h.window->setFocus(Control::txtChapter);
-    h.window->setFocus(Control::txtName);
+    h.typeContact("K3C", "59", "59", "042");
     h.pressInsert();
     const std::string log = h.folder.read("cvqsolog.txt");
     EXPECT_NE(log.find("\"5\r\n\"K3C     \""), std::string::npos) << log;

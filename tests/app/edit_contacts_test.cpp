@@ -151,12 +151,12 @@ TEST_F(EditContacts, DeletesOnlyAfterConfirmation) {
     const std::string kept = line(rec("K1A", "20", "PHN", "042"));
     const std::string before = kept + line(rec("K2B", "20", "PHN", "007", "10:05"));
     start(before);
-    h.dialogs.answerNo();
+    h.dialogs.answerNo("Delete the contact with");
     EXPECT_FALSE(editor->deleteContact(1));
     EXPECT_EQ(h.contactTable.rows().size(), 2u);
     EXPECT_EQ(h.dialogs.shown().back().preselected, Answer::No);
 
-    h.dialogs.answerYes();
+    h.dialogs.answerYes("Delete the contact with");
     ASSERT_TRUE(editor->deleteContact(1));
     EXPECT_EQ(h.contactTable.rows().size(), 1u);
     EXPECT_EQ(log(), before);
@@ -168,7 +168,7 @@ TEST_F(EditContacts, DeletesOnlyAfterConfirmation) {
 
 TEST_F(EditContacts, AContactEditedIntoOrOutOfADupeHasItsCommentSetWithConsent) {
     start(line(rec("K1A", "20", "PHN", "042")) + line(rec("K2B", "20", "PHN", "007", "10:05")));
-    h.dialogs.answerYes();
+    h.dialogs.answerYes("is now a dupe");
     ASSERT_TRUE(editor->setCell(1, ContactColumn::Call, "K1A"));
     ASSERT_EQ(h.dialogs.shown().size(), 1u);
     EXPECT_THAT(h.dialogs.shown()[0].text, HasSubstr("K1A on 20 PHN at 12/06/2026 10:05 is now a dupe"));
@@ -177,14 +177,14 @@ TEST_F(EditContacts, AContactEditedIntoOrOutOfADupeHasItsCommentSetWithConsent) 
     EXPECT_EQ(h.keybook->counters().ttot, 1) << "a dupe is not counted";
 
     // Moved to another band it is no dupe any more; the operator keeps the comment here.
-    h.dialogs.answerNo();
+    h.dialogs.answerNo("is no longer a dupe");
     ASSERT_TRUE(editor->setCell(1, ContactColumn::Band, "40"));
     EXPECT_THAT(h.dialogs.shown().back().text, HasSubstr("is no longer a dupe"));
     EXPECT_EQ(h.contactTable.cell(1, col(ContactColumn::Comment)), "DUPE");
     // Deleting the first of a pair clears the second, once confirmed.
     ASSERT_TRUE(editor->setCell(1, ContactColumn::Band, "20"));  // a dupe again, already marked
-    h.dialogs.answerYes();  // delete
-    h.dialogs.answerYes();  // clear DUPE
+    h.dialogs.answerYes("Delete the contact with");  // delete
+    h.dialogs.answerYes("is no longer a dupe");  // clear DUPE
     ASSERT_TRUE(editor->deleteContact(0));
     EXPECT_EQ(h.contactTable.cell(0, col(ContactColumn::Comment)), "");
     ASSERT_TRUE(editor->save());
@@ -248,7 +248,7 @@ TEST_F(EditContacts, UndoOfTheLastSavePutsTheLogAndCountersBack) {
     ASSERT_TRUE(editor->setCell(1, ContactColumn::Chapter, "3"));
     ASSERT_TRUE(editor->save());
     const std::string saved = log();
-    h.dialogs.answerYes();
+    h.dialogs.answerYes("Put the log back as it was");
     ASSERT_TRUE(editor->undoLastSave());
     EXPECT_EQ(log(), before);
     EXPECT_EQ(h.folder.read("cvqsolog.txt.2"), saved) << "the undone save is kept too";
@@ -313,14 +313,14 @@ TEST_F(EditContacts, ALogChangedByAnotherProgramIsNotOverwritten) {
 TEST_F(EditContacts, ClosingWithEditsPendingAsksToSave) {
     start(line(rec("K1A", "20", "PHN", "042")));
     ASSERT_TRUE(editor->setCell(0, ContactColumn::Name, "ANNE"));
-    h.dialogs.answerYes();
+    h.dialogs.answerYes("are not saved");
     ASSERT_TRUE(editor->close());
     EXPECT_FALSE(h.contactTable.isShown());
     EXPECT_THAT(log(), HasSubstr("\"ANNE   \""));
 
     h.keybook->menuClicked(Menu::mnuEditContacts);
     ASSERT_TRUE(editor->setCell(0, ContactColumn::Name, "AL"));
-    h.dialogs.answerNo();
+    h.dialogs.answerNo("are not saved");
     ASSERT_TRUE(editor->close());
     EXPECT_THAT(log(), HasSubstr("\"ANNE   \""));
     h.keybook->menuClicked(Menu::mnuEditContacts);
@@ -330,8 +330,8 @@ TEST_F(EditContacts, ClosingWithEditsPendingAsksToSave) {
 TEST_F(EditContacts, ExitWithEditsPendingOffersToSaveThemFirst) {
     start(line(rec("K1A", "20", "PHN", "042")));
     ASSERT_TRUE(editor->setCell(0, ContactColumn::Name, "ANNE"));
-    h.dialogs.answerYes();  // exit
-    h.dialogs.answerYes();  // save
+    h.dialogs.answerYes("Exit Keybook?");  // exit
+    h.dialogs.answerYes("are not saved");  // save
     h.keybook->menuClicked(Menu::mnuExit);
     EXPECT_EQ(h.app.endRequests, 1);
     EXPECT_FALSE(h.contactTable.isShown());
@@ -357,7 +357,7 @@ TEST_F(EditContacts, AReviewLineOpensItsContact) {
     // The call check lists earlier contacts in the same box, without the review knowing.
     h.keybook->menuClicked(Menu::mnuReviewLog);
     h.keys("K1A");
-    h.dialogs.answerYes();  // a dupe on this band and mode: go on
+    h.dialogs.answerYes("is a Dupe this Band & Mode");  // a dupe on this band and mode: go on
     h.tab();
     ASSERT_THAT(h.window->text(Control::txtPrevCon), HasSubstr("10:05   K1A"));
     ASSERT_THAT(h.window->text(Control::txtPrevCon), testing::Not(HasSubstr("worked on")));

@@ -101,7 +101,7 @@ TEST_P(DupeOfANonMember, ConfirmedIsLoggedAsADupeAndNotCounted) {
     const std::string typedChapter = GetParam();  // typed over the copied 000, or nothing
     start(logLine("K1ABC", "59", "000", "ANN", "NCV"), "");
     const int16_t before = h.keybook->counters().ptot();
-    h.dialogs.answerYes();
+    h.dialogs.answerYes("is a Dupe this Band & Mode");
     h.keys("K1ABC");
     h.tab();
     EXPECT_EQ(h.window->text(Control::txtComment), "DUPE");

@@ -82,9 +82,7 @@ protected:
 
 TEST_F(FullDisk, LoggingKeepsTheEntryAndTheFiles) {
     EXPECT_TRUE(underFileSizeLimit([&] {
-        h.fillEntry("K2B", "59", "59", "043", "BOB");
-        h.window->setFocus(Control::txtChapter);
-        h.window->setFocus(Control::txtName);
+        h.typeContact("K2B", "59", "59", "043", "BOB");
         h.pressInsert();
         return shown(h, "Description: Disk full") && filesUnchanged() &&
                h.window->text(Control::txtCallsign) == "K2B" && h.keybook->counters().ttot == 12;
@@ -132,7 +130,7 @@ TEST_F(FullDisk, CwMessageSaveLeavesTheOldFile) {
     before["CWBuffRecord.txt"] = h.folder.read("CWBuffRecord.txt");
     EXPECT_TRUE(underFileSizeLimit([&] {
         h.dialogs.answerInput(std::string(80, 'X'));
-        h.dialogs.answerYes();
+        h.dialogs.answerYes("save this message?");
         h.keybook->menuClicked(Menu::mnuF1);
         return shown(h, "The CW messages could not be saved (Disk full)") && filesUnchanged();
     }));

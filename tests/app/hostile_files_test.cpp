@@ -65,7 +65,7 @@ TEST_P(HostileFiles, AreReadWithoutCrashOrHang) {
     if (c.file == "CVChapters.txt") bytes += "\"999\",\"End\"\r\n";
     h.folder.write(c.file, bytes);
 
-    for (int answer = 0; answer < 8; ++answer) h.dialogs.answerNo();  // any question asked on the way
+    for (int answer = 0; answer < 8; ++answer) h.dialogs.answerNo("");  // any question asked on the way
     h.load();
     h.keybook->timerTick(TimerId::Timer1);
     h.window->setText(Control::txtCallsign, "W2HIST");
@@ -83,7 +83,6 @@ TEST_P(HostileFiles, AreReadWithoutCrashOrHang) {
     h.keybook->menuClicked(Menu::mnuShowLogin);
     h.dialogs.answerSubmissionDetails(SubmissionDetails{"LOW", "FIXED", "ONE", "NON-ASSISTED", "OH", ""});
     h.keybook->menuClicked(Menu::mnuToCabrillo);
-    h.window->setText(Control::txtTotScore, "1");
     h.keybook->menuClicked(Menu::mnuRecount);
 
     // What can be read is read: the good lines around the hostile one.

@@ -460,7 +460,7 @@ TEST_F(Keying, AutoCqWithNoPortOpenSaysSoAndKeysNothing) {
 
 TEST_F(Keying, ExitClosesThePort) {
     h.keybook->menuClicked(Menu::cmmPort1);
-    h.dialogs.answerYes();
+    h.dialogs.answerYes("Exit Keybook?");
     h.keybook->menuClicked(Menu::mnuExit);
     EXPECT_EQ(h.serial.openPort(), 0);
     EXPECT_EQ(h.app.endRequests, 1);
@@ -479,7 +479,7 @@ struct CwMemories : Keying {
         "\r\n";
     void enter(Menu item, const char* text, bool save) {
         h.dialogs.answerInput(text);
-        save ? h.dialogs.answerYes() : h.dialogs.answerNo();
+        save ? h.dialogs.answerYes("save this message?") : h.dialogs.answerNo("save this message?");
         h.keybook->menuClicked(item);
     }
 };

@@ -21,9 +21,7 @@ protected:
         ASSERT_TRUE(h.dialogs.shown().empty());
     }
     void logOne(const std::string& call, const std::string& chapter = "042") {
-        h.fillEntry(call, "59", "59", chapter);
-        h.window->setFocus(Control::txtChapter);
-        h.window->setFocus(Control::txtName);
+        h.typeContact(call, "59", "59", chapter);
         h.pressInsert();
     }
     Harness h;
@@ -38,9 +36,7 @@ TEST_F(LiveWindow, RecentLogShowsTheLastNineAfterLogging) {
         fresh.seedRegistered();
         fresh.folder.write("cvqsolog.txt", log);
         fresh.load();
-        fresh.fillEntry("W1NEW", "59", "59", "042");
-        fresh.window->setFocus(Control::txtChapter);
-        fresh.window->setFocus(Control::txtName);
+        fresh.typeContact("W1NEW", "59", "59", "042");
         fresh.pressInsert();
         const std::string shown = fresh.window->text(Control::txtRecentLog);
         EXPECT_EQ(std::count(shown.begin(), shown.end(), '\n'), lines) << before;
@@ -112,16 +108,20 @@ TEST_F(LiveWindow, ScoreRulesFollowTheDateTimeMode) {
 
 TEST_F(LiveWindow, DateTimeOffTypesByHandAndKeepsTheCursorInTheDateBox) {
     start();
-    h.window->setText(Control::txtDate, "12/07/2026");
+    h.keybook->timerTick(TimerId::Timer1);
+    ASSERT_NE(h.window->text(Control::txtDate), "");
     h.keybook->menuClicked(Menu::mnuOFF);
     EXPECT_EQ(h.window->text(Control::txtDate), "");
     EXPECT_EQ(h.window->focused(), Control::txtDate);
     EXPECT_FALSE(h.window->isMenuEnabled(Menu::mnuClear));
 
-    h.fillEntry("K1A", "59", "59", "042");
-    h.window->setFocus(Control::txtChapter);
-    h.window->setFocus(Control::txtName);
+    h.keys("12/07/2026");
+    h.tab();
+    h.keys("15:30");
+    h.tab();
+    h.typeContact("K1A", "59", "59", "042");
     h.pressInsert();
+    EXPECT_NE(h.folder.read("cvqsolog.txt").find(R"("12/07/2026","15:30 ")"), std::string::npos);
     EXPECT_EQ(h.window->focused(), Control::txtDate);
     EXPECT_EQ(h.window->text(Control::txtDate), "12/07/2026");  // kept between contacts
 

@@ -18,21 +18,17 @@ class Logging : public testing::Test {
 protected:
     void SetUp() override {
         h.seedRegistered();
+        h.clock.time = {2026, 12, 7, 10, 30, 0};  // 15:30 UTC, five hours west
         h.load();
+        h.keybook->timerTick(TimerId::Timer1);  // the clock fills the date and time boxes
         ASSERT_TRUE(h.dialogs.shown().empty());
-    }
-    // Tab into the chapter box and out again, which runs the chapter check.
-    void chapterChecked() {
-        h.window->setFocus(Control::txtChapter);
-        h.window->setFocus(Control::txtName);
     }
 
     Harness h;
 };
 
 TEST_F(Logging, ContactIsAppendedByteForByteAndTheEntryCleared) {
-    h.fillEntry("W\xD8" "ABC", "59", "57", "42", "JOHN");
-    chapterChecked();
+    h.typeContact("W\xD8" "ABC", "59", "57", "42", "JOHN");
     EXPECT_TRUE(h.window->isVisible(Control::txtNewChap));
     h.pressInsert();
 
@@ -60,18 +56,17 @@ TEST_F(Logging, ContactIsAppendedByteForByteAndTheEntryCleared) {
 }
 
 TEST_F(Logging, EmptyNameIsSevenBlanks) {
-    h.fillEntry("K1A", "59", "59", "007");
-    chapterChecked();
+    h.typeContact("K1A", "59", "59", "007");
     h.pressInsert();
     EXPECT_NE(h.folder.read("cvqsolog.txt").find(R"("007","       ","20 ")"), std::string::npos);
 }
 
+// A complete contact with one box emptied again (Shift+Tab back to it, Backspace), or with
+// the cursor back in the chapter box, is refused with nothing written and the boxes kept.
 struct Refusal {
-    const char* call;
-    const char* sent;
-    const char* rcvd;
-    const char* chapter;
-    const char* chpfocck;
+    int shiftTabs;     // from the name box back to the box concerned
+    bool erase;        // Backspace there, taking the text Shift+Tab selected
+    Control box;
     const char* message;
 };
 
@@ -79,27 +74,28 @@ class InsertRefusal : public Logging, public testing::WithParamInterface<Refusal
 
 TEST_P(InsertRefusal, WritesNothingAndKeepsTheBoxes) {
     const Refusal& r = GetParam();
-    h.fillEntry("K1A", "59", "59", "042");
-    chapterChecked();
-    h.fillEntry(r.call, r.sent, r.rcvd, r.chapter, "ANN");
-    if (r.chpfocck == std::string("yes")) h.window->setFocus(Control::txtChapter);
+    h.typeContact("K1A", "59", "59", "042", "ANN");
+    for (int i = 0; i < r.shiftTabs; ++i) h.shiftTab();
+    ASSERT_EQ(h.window->focused(), r.box);
+    if (r.erase) h.keys("\b");
     h.pressInsert();
     EXPECT_EQ(h.dialogs.texts(), std::vector<std::string>{r.message});
     EXPECT_EQ(h.folder.read("cvqsolog.txt"), "");
-    EXPECT_EQ(h.window->text(Control::txtCallsign), r.call);
-    EXPECT_EQ(h.window->text(Control::txtChapter), r.chapter);
-    EXPECT_EQ(h.window->text(Control::txtName), "ANN");
+    for (auto [box, text] : {std::pair{Control::txtCallsign, "K1A"}, {Control::txtYears, "59"},
+                             {Control::txtRptRcv, "59"}, {Control::txtChapter, "042"},
+                             {Control::txtName, "ANN"}})
+        EXPECT_EQ(h.window->text(box), r.erase && box == r.box ? "" : text) << controlName(box);
     EXPECT_EQ(h.keybook->counters().ttot, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Steps, InsertRefusal,
     testing::Values(
-        Refusal{"", "59", "59", "042", "no", "You Must complete all Input to Log a Contact"},
-        Refusal{"K1A", "", "59", "042", "no", "You Must complete all Input to Log a Contact"},
-        Refusal{"K1A", "59", "", "042", "no", "You Must complete all Input to Log a Contact"},
-        Refusal{"K1A", "59", "59", "", "no", "You Must complete all Input to Log a Contact"},
-        Refusal{"K1A", "59", "59", "042", "yes",
+        Refusal{4, true, Control::txtCallsign, "You Must complete all Input to Log a Contact"},
+        Refusal{3, true, Control::txtYears, "You Must complete all Input to Log a Contact"},
+        Refusal{2, true, Control::txtRptRcv, "You Must complete all Input to Log a Contact"},
+        Refusal{1, true, Control::txtChapter, "You Must complete all Input to Log a Contact"},
+        Refusal{1, false, Control::txtChapter,
                 "You must press Tab to check Chapter status before logging contact"}));
 
 // Boxes filled without their checks (a paste, a click from box to box) are checked by
@@ -122,14 +118,14 @@ TEST_F(Logging, InsertLogsAChapterItsCheckMadeThreeDigits) {
 }
 
 TEST_F(Logging, ChapterSixHundredClaimsTheBonus) {
-    h.fillEntry("N0XYZ", "59", "59", "600", "BOB");
-    chapterChecked();
+    h.typeContact("N0XYZ", "59", "59", "600", "BOB");
+    EXPECT_EQ(h.window->text(Control::txtCallsign), "N\xD8XYZ");
     EXPECT_EQ(h.window->text(Control::txtChapter), "000");
     EXPECT_EQ(h.window->text(Control::txtComment), "BNCV");
     h.pressInsert();
     EXPECT_NE(h.folder.read("cvqsolog.txt").find(R"("000","BOB    ","20 ","PHN","12/07/2026","15:30 ","BNCV")"),
               std::string::npos);
-    EXPECT_EQ(h.folder.read("BonusCall.txt"), "\"N0XYZ\"\r\n");
+    EXPECT_EQ(h.folder.read("BonusCall.txt"), "\"N\xD8XYZ\"\r\n");
 }
 
 TEST_F(Logging, ChapterFieldSixHundredClaimsTheBonusEvenWithoutTheCheck) {
@@ -141,8 +137,7 @@ TEST_F(Logging, ChapterFieldSixHundredClaimsTheBonusEvenWithoutTheCheck) {
 }
 
 TEST_F(Logging, NonMemberBonusClaimedWithF12IsStoredWithoutBlanks) {
-    h.fillEntry("K1BOB", "59", "59", "0", "BOB");
-    chapterChecked();
+    h.typeContact("K1BOB", "59", "59", "0", "BOB");
     EXPECT_EQ(h.window->text(Control::txtComment), "NCV");
     EXPECT_TRUE(h.window->isVisible(Control::txtbonusclaim));
     h.keybook->Form_KeyUp(key::kF12, 0);
@@ -164,8 +159,7 @@ class NewChapter : public Logging, public testing::WithParamInterface<NewChapter
 TEST_P(NewChapter, IsAddedToTheModesFileAndList) {
     const NewChapterCase& k = GetParam();
     h.window->setMode(k.mode);
-    h.fillEntry("K1A", "599", "599", "042");
-    chapterChecked();
+    h.typeContact("K1A", "599", "599", "042");
     EXPECT_EQ(h.keybook->N(), 1);
     h.pressInsert();
     EXPECT_EQ(h.folder.read(k.file), "\"042\"\r\n");
@@ -174,8 +168,7 @@ TEST_P(NewChapter, IsAddedToTheModesFileAndList) {
     EXPECT_EQ(h.keybook->N(), 0);
 
     // The same chapter again, no longer new, adds nothing.
-    h.fillEntry("K2B", "599", "599", "042");
-    chapterChecked();
+    h.typeContact("K2B", "599", "599", "042");
     EXPECT_EQ(h.keybook->N(), 0);
     h.pressInsert();
     EXPECT_EQ(h.folder.read(k.file), "\"042\"\r\n");
@@ -189,8 +182,7 @@ INSTANTIATE_TEST_SUITE_P(
                     NewChapterCase{Mode::Digital, "DIGchapswrk.txt", Control::lstDigChapsWrk, &Counters::dchptot}));
 
 TEST_F(Logging, DupeIsLoggedButNotCountedAndAddsNoChapter) {
-    h.fillEntry("K1A", "59", "59", "042", "", "DUPE");
-    chapterChecked();
+    h.typeContact("K1A", "59", "59", "042", "", "DUPE");
     h.pressInsert();
     EXPECT_NE(h.folder.read("cvqsolog.txt").find("\"DUPE\""), std::string::npos);
     EXPECT_EQ(h.keybook->counters(), Counters{});
@@ -200,8 +192,7 @@ TEST_F(Logging, DupeIsLoggedButNotCountedAndAddsNoChapter) {
 }
 
 TEST_F(Logging, FailedAppendLosesNothingAndCountsNothing) {
-    h.fillEntry("K1A", "599", "599", "600", "ANN");
-    chapterChecked();
+    h.typeContact("K1A", "599", "599", "600", "ANN");
     h.files.failAppendsTo = {"cvqsolog.txt"};
     h.pressInsert();
 
@@ -227,8 +218,7 @@ TEST_F(Logging, FailedAppendLosesNothingAndCountsNothing) {
 }
 
 TEST_F(Logging, FailedAppendKeepsTheNoticesWithTheEntry) {
-    h.fillEntry("K1A", "599", "599", "000");
-    chapterChecked();
+    h.typeContact("K1A", "599", "599", "000");
     ASSERT_TRUE(h.window->isVisible(Control::txtNewChap));
     ASSERT_TRUE(h.window->isVisible(Control::txtbonusclaim));
     h.files.failAppendsTo = {"cvqsolog.txt"};
@@ -238,8 +228,7 @@ TEST_F(Logging, FailedAppendKeepsTheNoticesWithTheEntry) {
 }
 
 TEST_F(Logging, LineOnDiskIsLoggedOnceThoughTheAppendReportedAFailure) {
-    h.fillEntry("K1A", "599", "599", "600", "ANN");
-    chapterChecked();
+    h.typeContact("K1A", "599", "599", "600", "ANN");
     h.files.failAfterAppendTo = {"cvqsolog.txt"};
     h.pressInsert();
 
@@ -258,8 +247,7 @@ TEST_F(Logging, LineOnDiskIsLoggedOnceThoughTheAppendReportedAFailure) {
 }
 
 TEST_F(Logging, FailedChaptersWorkedFileStillListsAndTotalsTheChapter) {
-    h.fillEntry("K1A", "59", "59", "042");
-    chapterChecked();
+    h.typeContact("K1A", "59", "59", "042");
     h.files.failAppendsTo = {"chapsworked.txt"};
     h.pressInsert();
     EXPECT_EQ(h.dialogs.texts(), std::vector<std::string>{kLoggingFailure});
@@ -272,8 +260,7 @@ TEST_F(Logging, FailedChaptersWorkedFileStillListsAndTotalsTheChapter) {
 }
 
 TEST_F(Logging, FailedSideFileIsReportedAndTheContactStaysLogged) {
-    h.fillEntry("K1A", "59", "59", "600");
-    chapterChecked();
+    h.typeContact("K1A", "59", "59", "600");
     h.files.failAppendsTo = {"BonusCall.txt"};
     h.pressInsert();
     EXPECT_EQ(h.dialogs.texts(), std::vector<std::string>{kLoggingFailure});
@@ -283,8 +270,7 @@ TEST_F(Logging, FailedSideFileIsReportedAndTheContactStaysLogged) {
 }
 
 TEST_F(Logging, InsertWithShiftOrCtrlLogsToo) {
-    h.fillEntry("K1A", "59", "59", "042");
-    chapterChecked();
+    h.typeContact("K1A", "59", "59", "042");
     h.keybook->Form_KeyDown(key::kInsert, 2);
     EXPECT_NE(h.folder.read("cvqsolog.txt").find("K1A"), std::string::npos);
 }
@@ -304,8 +290,7 @@ TEST_F(Logging, DoubleQuoteThatReachedABoxIsRefusedAtInsert) {
         {Control::txtCallsign, "CallSign"}, {Control::txtName, "Name"}, {Control::txtComment, "Comment"}};
     for (auto [box, label] : cases) {
         h.dialogs.clear();
-        h.fillEntry("K1A", "59", "59", "042", "ANN", "SAID HI");
-        chapterChecked();
+        h.typeContact("K1A", "59", "59", "042", "ANN", "SAID HI");
         const std::string torn = "N7\"X";
         h.window->setText(box, torn);
         h.pressInsert();
@@ -316,13 +301,13 @@ TEST_F(Logging, DoubleQuoteThatReachedABoxIsRefusedAtInsert) {
         EXPECT_EQ(h.folder.read("cvqsolog.txt"), "") << label;
         EXPECT_EQ(h.window->text(box), torn);
         EXPECT_EQ(h.keybook->counters().ttot, 0);
+        h.keybook->menuClicked(Menu::mnuClear);  // File, Clear: the next case starts afresh
     }
 }
 
 TEST_F(Logging, CountsSurviveARestart) {
     h.window->setMode(Mode::Cw);
-    h.fillEntry("K1A", "599", "599", "042");
-    chapterChecked();
+    h.typeContact("K1A", "599", "599", "042");
     h.pressInsert();
     h.reload();
     EXPECT_EQ(h.keybook->counters().cell[3][0], 1);

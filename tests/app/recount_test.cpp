@@ -35,7 +35,6 @@ TEST_F(Recount, RebuildsFilesListsAndCountersFromTheLog) {
     // Files that have drifted from the log.
     h.folder.write("chapsworked.txt", "\"999\"\r\n");
     h.folder.write("BonusCall.txt", "\"OLD\"\r\n");
-    h.window->setText(Control::txtTotScore, "1");
     ASSERT_TRUE(h.keybook->mnuRecount_Click());
 
     EXPECT_EQ(h.dialogs.texts(), std::vector<std::string>{"RECOUNT has completed  Click OK to continue"});
@@ -99,7 +98,6 @@ TEST_F(Recount, InvalidChapterEndsTheProgramWithEveryFileAsItWas) {
     start(rec("K1A", "20", "PHN", "042") + rec("K2B", "20", "PHN", "123"));
     h.folder.write("chapsworked.txt", "\"042\"\r\n");
     h.folder.write("BonusCall.txt", "\"W1X\"\r\n");
-    h.window->setText(Control::txtTotScore, "1");
     EXPECT_FALSE(h.keybook->mnuRecount_Click());
     EXPECT_EQ(h.dialogs.texts(),
               std::vector<std::string>{"The Chapter  123 in your log is invalid! The program will "
@@ -112,14 +110,12 @@ TEST_F(Recount, InvalidChapterEndsTheProgramWithEveryFileAsItWas) {
 TEST_F(Recount, ChaptersMatchTheTableAsNumbers) {
     start(rec("K1A", "20", "PHN", "5"));
     h.folder.write("CVChapters.txt", "\"5\",\"Short number\"\r\n\"999\",\"End\"\r\n");
-    h.window->setText(Control::txtTotScore, "1");
     EXPECT_TRUE(h.keybook->mnuRecount_Click());
     EXPECT_EQ(h.app.endRequests, 0);
 }
 
 TEST_F(Recount, EqualsAFreshStart) {
     start(rec("K1A", "20", "PHN", "042") + rec("K3C", "20", "CW", "007") + rec("K6F", "6", "DIG", "011"));
-    h.window->setText(Control::txtTotScore, "1");
     h.keybook->mnuRecount_Click();
     const Counters afterRecount = h.keybook->counters();
     h.reload();
@@ -141,8 +137,8 @@ protected:
 };
 
 TEST_F(Housekeeping, DeleteLogConfirmedTwiceStartsAfresh) {
-    h.dialogs.answerYes();
-    h.dialogs.answerYes();
+    h.dialogs.answerYes("Delete the QSOLOG  and associated files?");
+    h.dialogs.answerYes("REALLY SURE you want to Delete the QSOLOG");
     h.keybook->menuClicked(Menu::mnuDeleteLog);
     EXPECT_EQ(h.folder.read("cvqsolog.txt"), "");
     EXPECT_EQ(h.folder.read("chapsworked.txt"), "");
@@ -157,8 +153,8 @@ TEST_F(Housekeeping, DeleteLogConfirmedTwiceStartsAfresh) {
 TEST_F(Housekeeping, DeleteLogAnsweredNoChangesNothing) {
     const std::string log = h.folder.read("cvqsolog.txt");
     for (int yesFirst : {0, 1}) {
-        if (yesFirst) h.dialogs.answerYes();
-        h.dialogs.answerNo();
+        if (yesFirst) h.dialogs.answerYes("Delete the QSOLOG");
+        h.dialogs.answerNo("Delete the QSOLOG");
         h.keybook->menuClicked(Menu::mnuDeleteLog);
         EXPECT_EQ(h.folder.read("cvqsolog.txt"), log);
         EXPECT_EQ(h.keybook->counters().ttot, 30);
@@ -167,8 +163,8 @@ TEST_F(Housekeeping, DeleteLogAnsweredNoChangesNothing) {
 
 TEST_F(Housekeeping, DeleteLogGoesOnWhenAFileIsAlreadyMissing) {
     std::filesystem::remove(h.folder.path() / "DIGchapswrk.txt");
-    h.dialogs.answerYes();
-    h.dialogs.answerYes();
+    h.dialogs.answerYes("Delete the QSOLOG  and associated files?");
+    h.dialogs.answerYes("REALLY SURE you want to Delete the QSOLOG");
     h.keybook->menuClicked(Menu::mnuDeleteLog);
     EXPECT_EQ(h.app.endRequests, 0);
     EXPECT_EQ(h.folder.read("cvqsolog.txt"), "");
@@ -185,8 +181,8 @@ protected:
         h.clock.time = {2026, 12, 13, 2, 15, 0};
     }
     void deleteConfirmed() {
-        h.dialogs.answerYes();
-        h.dialogs.answerYes();
+        h.dialogs.answerYes("Delete the QSOLOG  and associated files?");
+        h.dialogs.answerYes("REALLY SURE you want to Delete the QSOLOG");
         h.keybook->menuClicked(Menu::mnuDeleteLog);
     }
     static constexpr const char* kFiles[] = {"cvqsolog.txt", "chapsworked.txt", "CWchapsworked.txt",
@@ -195,8 +191,8 @@ protected:
 };
 
 TEST_F(DeleteLogBackup, BothQuestionsPreselectNo) {
-    h.dialogs.answerYes();
-    h.dialogs.answerNo();
+    h.dialogs.answerYes("Delete the QSOLOG  and associated files?");
+    h.dialogs.answerNo("REALLY SURE you want to Delete the QSOLOG");
     h.keybook->menuClicked(Menu::mnuDeleteLog);
     ASSERT_EQ(h.dialogs.shown().size(), 2u);
     for (const auto& asked : h.dialogs.shown()) {
@@ -264,8 +260,8 @@ TEST_F(DeleteLogBackup, ALogFileThatCannotBeCreatedAgainEndsTheProgramAloud) {
         g.folder.write("cvqsolog.txt", before["cvqsolog.txt"]);
         g.load();
         g.files.failCreating = {failing};
-        g.dialogs.answerYes();
-        g.dialogs.answerYes();
+        g.dialogs.answerYes("Delete the QSOLOG  and associated files?");
+        g.dialogs.answerYes("REALLY SURE you want to Delete the QSOLOG");
         g.keybook->menuClicked(Menu::mnuDeleteLog);
         ASSERT_EQ(g.dialogs.shown().size(), 3u);
         EXPECT_EQ(g.dialogs.shown()[2].text, "Path/File access error");
@@ -297,10 +293,10 @@ TEST_F(Housekeeping, ResetStartMessageAndBonusClaimAndClear) {
 }
 
 TEST_F(Housekeeping, ExitAsksFirst) {
-    h.dialogs.answerNo();
+    h.dialogs.answerNo("Exit Keybook?");
     h.keybook->menuClicked(Menu::mnuExit);
     EXPECT_EQ(h.app.endRequests, 0);
-    h.dialogs.answerYes();
+    h.dialogs.answerYes("Exit Keybook?");
     h.keybook->menuClicked(Menu::mnuExit);
     EXPECT_EQ(h.app.endRequests, 1);
     EXPECT_EQ(h.dialogs.shown()[0].title, "Keybook");

@@ -122,8 +122,8 @@ TEST_F(LoginMenu, ShowLoginWithAMissingOrShortFileSaysSoAndWritesNothing) {
 }
 
 TEST_F(LoginMenu, DeleteConfirmedTwiceRemovesTheFileAndEnds) {
-    h.dialogs.answerYes();
-    h.dialogs.answerYes();
+    h.dialogs.answerYes("delete the Log In File?");
+    h.dialogs.answerYes("REALLY SURE you want to Delete the Log In File");
     h.keybook->menuClicked(Menu::mnuDelLogIn);
     EXPECT_FALSE(h.folder.exists("LogOnFile.txt"));
     ASSERT_EQ(h.dialogs.shown().size(), 3u);
@@ -138,8 +138,8 @@ TEST_F(LoginMenu, DeleteConfirmedTwiceRemovesTheFileAndEnds) {
 TEST_F(LoginMenu, DeleteAnsweredNoKeepsTheFileAndOpensAnEmptyForm) {
     const std::string before = h.folder.read("LogOnFile.txt");
     for (int yesFirst : {0, 1}) {
-        if (yesFirst) h.dialogs.answerYes();
-        h.dialogs.answerNo();
+        if (yesFirst) h.dialogs.answerYes("the Log In File?");
+        h.dialogs.answerNo("the Log In File?");
         h.login.setText(LoginBox::txtCallsignLogin, "OLD");
         h.keybook->menuClicked(Menu::mnuDelLogIn);
         EXPECT_EQ(h.folder.read("LogOnFile.txt"), before);
@@ -151,8 +151,8 @@ TEST_F(LoginMenu, DeleteAnsweredNoKeepsTheFileAndOpensAnEmptyForm) {
 
 TEST_F(LoginMenu, DeleteWhenTheFileIsAlreadyGoneSaysSo) {
     std::filesystem::remove(h.folder.path() / "LogOnFile.txt");
-    h.dialogs.answerYes();
-    h.dialogs.answerYes();
+    h.dialogs.answerYes("delete the Log In File?");
+    h.dialogs.answerYes("REALLY SURE you want to Delete the Log In File");
     h.keybook->menuClicked(Menu::mnuDelLogIn);
     ASSERT_EQ(h.dialogs.shown().size(), 4u);
     EXPECT_EQ(h.dialogs.shown()[2].text, "The File is not found.");
@@ -177,7 +177,7 @@ TEST_F(LoginMenu, DeleteFailuresBeepSayWhatFailedAndEnd) {
         h.files.failRemoving.clear();
         h.files.failCreating.clear();
         (h.files.*c.failing).insert("LogOnFile.txt");
-        for (bool yes : c.answers) yes ? h.dialogs.answerYes() : h.dialogs.answerNo();
+        for (bool yes : c.answers) yes ? h.dialogs.answerYes("the Log In File?") : h.dialogs.answerNo("the Log In File?");
         const int beeps = h.window->beeps(), ends = h.app.endRequests;
         h.keybook->menuClicked(Menu::mnuDelLogIn);
         ASSERT_EQ(h.dialogs.shown().size(), c.answers.size() + 1);
@@ -191,7 +191,7 @@ TEST_F(LoginMenu, DeleteFailuresBeepSayWhatFailedAndEnd) {
 }
 
 TEST_F(LoginMenu, NoAnswerThenSubmitReplacesTheData) {
-    h.dialogs.answerNo();
+    h.dialogs.answerNo("delete the Log In File?");
     h.keybook->menuClicked(Menu::mnuDelLogIn);
     h.login.setText(LoginBox::txtCallsignLogin, "K9NEW");
     h.login.setText(LoginBox::txtUTC, "6");

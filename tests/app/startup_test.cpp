@@ -48,7 +48,7 @@ TEST(StartUp, SubmittingTheFormRestartsWithTheStartMessage) {
     EXPECT_FALSE(h.login.isShown());
 
     h.dialogs.clear();
-    h.dialogs.answerYes();
+    h.dialogs.answerYes("VERY IMPORTANT!!!");
     h.reload();
     ASSERT_EQ(h.dialogs.shown().size(), 1u);
     EXPECT_EQ(h.dialogs.shown()[0].title, "IMPORTANT!!!  READ THIS CAREFULLY!!!  ");
@@ -71,7 +71,7 @@ TEST_P(StartMessageSwitch, OnlyAnExactNoSilencesIt) {
     Harness h;
     h.seedRegistered();
     h.folder.write("NoGreeting.txt", GetParam().stored);
-    if (GetParam().shown) h.dialogs.answerNo();
+    if (GetParam().shown) h.dialogs.answerNo("VERY IMPORTANT!!!");
     h.load();
     EXPECT_EQ(h.dialogs.shown().size(), GetParam().shown ? 1u : 0u);
     EXPECT_TRUE(h.dialogs.allAnswersUsed());
@@ -91,7 +91,7 @@ TEST(StartUp, MissingNoGreetingIsCreatedAndTheMessageShown) {
     Harness h;
     h.seedRegistered();
     std::filesystem::remove(h.folder.path() / "NoGreeting.txt");
-    h.dialogs.answerYes();
+    h.dialogs.answerYes("VERY IMPORTANT!!!");
     h.load();
     EXPECT_EQ(h.dialogs.texts(), std::vector<std::string>{startMessageText()});
     EXPECT_EQ(h.folder.read("NoGreeting.txt"), "\"YES\"\r\n");
@@ -212,7 +212,7 @@ protected:
 
 TEST_P(RegisteredOffsetAgainstTheSystemZone, YesCorrectsTheRecordAndTheClock) {
     const ZoneCase& c = GetParam();
-    if (c.offered) h.dialogs.answerYes();
+    if (c.offered) h.dialogs.answerYes("The UTC offset in your LogIn data");
     startAndTick();
     EXPECT_EQ(questions(), c.offered ? 1u : 0u);
     const long now = c.offered ? *c.offered : c.registered;
@@ -225,7 +225,7 @@ TEST_P(RegisteredOffsetAgainstTheSystemZone, YesCorrectsTheRecordAndTheClock) {
 
 TEST_P(RegisteredOffsetAgainstTheSystemZone, NoLeavesTheRecordAndTheClockOnIt) {
     const ZoneCase& c = GetParam();
-    if (c.offered) h.dialogs.answerNo();
+    if (c.offered) h.dialogs.answerNo("The UTC offset in your LogIn data");
     const std::string before = h.folder.read("LogOnFile.txt");
     startAndTick();
     EXPECT_EQ(questions(), c.offered ? 1u : 0u);
@@ -251,7 +251,7 @@ TEST(RegisteredOffset, TheQuestionNamesBothOffsets) {
     Harness h;
     h.seedRegistered();
     h.clock.toUtcSeconds = 0;
-    h.dialogs.answerNo();
+    h.dialogs.answerNo("The UTC offset in your LogIn data");
     h.load();
     ASSERT_EQ(h.dialogs.shown().size(), 1u);
     EXPECT_EQ(h.dialogs.shown()[0].text,
@@ -272,7 +272,7 @@ TEST(RegisteredOffset, CorrectionRewritesOnlyTheOffsetField) {
         "\"43004\",\"2026\",5,\"a@b.c\"\r\n";
     h.folder.write("LogOnFile.txt", record);
     h.clock.toUtcSeconds = 4 * 3600;
-    h.dialogs.answerYes();
+    h.dialogs.answerYes("The UTC offset in your LogIn data");
     h.load();
     std::string expected = record;
     expected.replace(expected.find(",5,"), 3, ",4,");
@@ -285,7 +285,7 @@ TEST(RegisteredOffset, AFailedCorrectionSaysSoAndKeepsTheRegistration) {
     const std::string before = h.folder.read("LogOnFile.txt");
     h.clock.toUtcSeconds = 4 * 3600;
     h.files.failWritesTo.insert("LogOnFile.txt");
-    h.dialogs.answerYes();
+    h.dialogs.answerYes("The UTC offset in your LogIn data");
     h.load();
     ASSERT_EQ(h.dialogs.shown().size(), 2u);
     EXPECT_EQ(h.dialogs.shown()[1].text,

@@ -43,9 +43,7 @@ TEST(UnwritableFolder, StartsSaysSoOnceAndRefusesToLogWithoutLosingTheEntry) {
         const std::size_t atStart = h.dialogs.shown().size();
         bool good = atStart == 1 && h.dialogs.shown()[0].text.find("Path/File access error") != std::string::npos;
         h.dialogs.clear();
-        h.fillEntry("K2B", "59", "59", "043");
-        h.window->setFocus(Control::txtChapter);
-        h.window->setFocus(Control::txtName);
+        h.typeContact("K2B", "59", "59", "043");
         h.pressInsert();
         good = good && h.dialogs.shown().size() == 1 &&
                h.dialogs.shown()[0].text.find("This error occurredd writing QSO to Log") != std::string::npos &&
@@ -97,9 +95,7 @@ TEST(RemovedWhileRunning, MissingChaptersWorkedFileMeansNothingWorkedYet) {
     h.folder.write("chapsworked.txt", "\"042\"\r\n");
     h.load();
     std::filesystem::remove(h.folder.path() / "chapsworked.txt");
-    h.fillEntry("K1A", "59", "59", "42");
-    h.window->setFocus(Control::txtChapter);
-    h.window->setFocus(Control::txtName);
+    h.typeContact("K1A", "59", "59", "42");
     EXPECT_TRUE(h.dialogs.shown().empty());
     EXPECT_EQ(h.keybook->N(), 1);
     h.pressInsert();

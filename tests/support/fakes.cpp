@@ -42,6 +42,19 @@ void FakeWindow::insertTyped(Control c, char ch) {
     selection_.erase(c);
 }
 
+void FakeWindow::backspace(Control c) {
+    std::string& t = texts_[c];
+    auto [start, length] = selection_.count(c) ? selection_[c] : std::pair{int(t.size()), 0};
+    start = std::clamp(start, 0, int(t.size()));
+    length = std::clamp(length, 0, int(t.size()) - start);
+    if (length == 0 && start > 0) {
+        --start;
+        length = 1;
+    }
+    t.erase(static_cast<std::size_t>(start), static_cast<std::size_t>(length));
+    selection_.erase(c);
+}
+
 void FakeWindow::pressTab(bool backwards) {
     std::vector<Control> chain = tabOrder_;
     chain.insert(chain.end(), {Control::cboBand, Control::cboMode});
@@ -101,9 +114,11 @@ bool ScriptedDialogs::askYesNo(std::string_view text, Icon icon, std::string_vie
         ADD_FAILURE() << "unexpected question: " << text;
         return false;
     }
-    bool answer = answers_.front();
+    const Scripted answer = answers_.front();
     answers_.pop_front();
-    return answer;
+    EXPECT_NE(text.find(answer.question), std::string_view::npos)
+        << "the answer for \"" << answer.question << "\" met another question: " << text;
+    return answer.yes;
 }
 
 std::optional<std::string> ScriptedDialogs::input(std::string_view prompt, std::string_view title) {

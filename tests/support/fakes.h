@@ -60,6 +60,8 @@ public:
     }
     // A typed character lands as in a real box: it replaces the selected text.
     void insertTyped(Control c, char ch);
+    // Backspace: takes the selected text away, or the character before the cursor.
+    void backspace(Control c);
     void setVisible(Control c, bool v) override { visible_[c] = v; }
     bool isVisible(Control c) const override;
     void setEnabled(Control c, bool e) override { enabled_[c] = e; }
@@ -188,8 +190,11 @@ public:
         Answer preselected = Answer::Yes;
     };
 
-    void answerYes() { answers_.push_back(true); }
-    void answerNo() { answers_.push_back(false); }
+    // The answer to the next question, which must hold `question` in its text: an answer
+    // meant for one question never answers another.
+    // An empty `question` answers whatever is asked (a test that only gets through start-up).
+    void answerYes(std::string question) { answers_.push_back({true, std::move(question)}); }
+    void answerNo(std::string question) { answers_.push_back({false, std::move(question)}); }
     // The text typed into the next input box; nothing stands for Cancel.
     void answerInput(std::optional<std::string> typed) { inputs_.push_back(std::move(typed)); }
 
@@ -213,7 +218,11 @@ public:
     void clear() { shown_.clear(); }
 
 private:
-    std::deque<bool> answers_;
+    struct Scripted {
+        bool yes;
+        std::string question;
+    };
+    std::deque<Scripted> answers_;
     std::deque<std::optional<std::string>> inputs_;
     std::deque<std::optional<RigSettings>> rigSettings_;
     std::deque<std::optional<SubmissionDetails>> details_;

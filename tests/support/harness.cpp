@@ -124,10 +124,27 @@ void Harness::keys(const std::string& text) {
     ASSERT_TRUE(window->focused().has_value()) << "no box has the cursor";
     const Control box = *window->focused();
     for (char c : text) {
-        if (int got = keybook->keyPress(box, static_cast<unsigned char>(c)); got != 0)
+        if (c == '\b') window->backspace(box);
+        else if (int got = keybook->keyPress(box, static_cast<unsigned char>(c)); got != 0)
             window->insertTyped(box, static_cast<char>(got));
         keybook->keyUp(box, static_cast<unsigned char>(c));
     }
+}
+
+void Harness::typeContact(const std::string& call, const std::string& sent, const std::string& rcvd,
+                          const std::string& chapter, const std::string& name,
+                          const std::string& comment) {
+    ASSERT_EQ(window->focused(), Control::txtCallsign) << "a contact is typed from the call box";
+    keys(call);
+    for (const std::string* typed : {&sent, &rcvd, &chapter}) {
+        tab();
+        keys(typed->empty() ? "\b" : *typed);
+    }
+    tab();
+    keys(name);
+    if (comment.empty()) return;
+    tab();
+    keys(comment);
 }
 
 bool Harness::waitForWindow(const std::function<bool()>& done) {

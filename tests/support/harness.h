@@ -84,12 +84,20 @@ public:
     // Types text into a box character by character through the key handler.
     void type(Control box, const std::string& text);
     // The operator's keys: characters into the box with the cursor (each released again, so
-    // the numeric tests run), Tab and Shift+Tab.
+    // the numeric tests run; '\b' is Backspace), Tab and Shift+Tab.
     void keys(const std::string& text);
     void tab(int times = 1);
     void shiftTab() { window->pressTab(true); }
     void pressInsert() { keybook->Form_KeyDown(key::kInsert, 0); }
-    // Fills the entry row directly (the chapter check is not part of these tests).
+    // The operator types a contact from the call box: the call, Tab, the reports (each
+    // replacing the default Tab selected; an empty one erased), Tab to the chapter, Tab (the
+    // chapter check runs), the name, and Tab and the comment when there is one. The cursor
+    // ends in the last box typed into.
+    void typeContact(const std::string& call, const std::string& sent, const std::string& rcvd,
+                     const std::string& chapter, const std::string& name = "",
+                     const std::string& comment = "");
+    // Puts text into the boxes without any of their checks, as no key of the operator's does:
+    // for what Insert does with boxes filled some other way (a paste, a click between boxes).
     void fillEntry(const std::string& call, const std::string& sent, const std::string& rcvd,
                    const std::string& chapter, const std::string& name = "",
                    const std::string& comment = "");
