@@ -2,6 +2,7 @@
 // call is refused, a dupe on the same band and mode is asked about, earlier contacts are
 // listed and copied, and otherwise the history file is looked up.
 
+#include "app/entry/run_once.h"
 #include "app/failure_message.h"
 #include "app/keybook.h"
 #include "app/session/registration.h"
@@ -33,13 +34,7 @@ void Keybook::txtCallsign_LostFocus() {
     // Insert runs this check itself when the call changed after its Tab; the moves the check
     // makes through the chapter and name boxes then leave this box, which must not start the
     // check over again.
-    if (checkingCall_) return;
-    checkingCall_ = true;
-    struct Done {
-        bool& flag;
-        ~Done() { flag = false; }
-    } done{checkingCall_};
-    runCallCheck();
+    runUnlessRunning(checkingCall_, [this] { runCallCheck(); });
 }
 
 void Keybook::runCallCheck() {

@@ -3,6 +3,7 @@
 // chapter new in the current mode, and sets the flags the Insert path tests.
 
 #include "app/chapter_sets.h"
+#include "app/entry/run_once.h"
 #include "app/failure_message.h"
 #include "app/keybook.h"
 #include "contest/field_rules.h"
@@ -31,13 +32,7 @@ void Keybook::txtChapter_LostFocus() {
     // The check moves the focus itself (back into the box, or on to the call box when the
     // entry is abandoned); leaving the box that way must not start the check over again,
     // or an empty box without an own chapter would check itself forever.
-    if (checkingChapter_) return;
-    checkingChapter_ = true;
-    struct Done {
-        bool& flag;
-        ~Done() { flag = false; }
-    } done{checkingChapter_};
-    runChapterCheck();
+    runUnlessRunning(checkingChapter_, [this] { runChapterCheck(); });
 }
 
 void Keybook::runChapterCheck() {
