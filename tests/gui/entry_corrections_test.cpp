@@ -68,26 +68,8 @@ public:
     }
     QLineEdit* box(Control c) { return qobject_cast<QLineEdit*>(window->widget(c)); }
     std::string text(Control c) { return window->text(c); }
-    Keybook& keybook() { return static_cast<qt::KeybookHandlers*>(window->handlers())->keybook(); }
     // The lines logged after the earlier log.
     std::string newLines() { return folder.read("cvqsolog.txt").substr(kEarlierLog.size()); }
-
-    // What the window shows live equals what Recount rebuilds from the log.
-    void expectLiveEqualsRecount() {
-        keybook().ShowScore(true);
-        const std::string score = text(Control::txtTotScore), chapters = text(Control::txtTotChap);
-        const std::string total = text(Control::txtTOTTOT);
-        const std::string phone = folder.read("chapsworked.txt"), cw = folder.read("CWchapsworked.txt");
-        answers.expect("RECOUNT has completed");
-        key(Qt::Key_R, Qt::ControlModifier);
-        ASSERT_TRUE(answers.allAnswered());
-        keybook().ShowScore(true);
-        EXPECT_EQ(text(Control::txtTotScore), score);
-        EXPECT_EQ(text(Control::txtTotChap), chapters);
-        EXPECT_EQ(text(Control::txtTOTTOT), total);
-        EXPECT_EQ(folder.read("chapsworked.txt"), phone);
-        EXPECT_EQ(folder.read("CWchapsworked.txt"), cw);
-    }
 
     TempFolder folder;
     MessageBoxAnswerer answers;
@@ -121,7 +103,7 @@ TEST_P(CorrectionCase, LogsOnlyWhatWasCheckedAndTheCountsEqualARecount) {
         EXPECT_EQ(got.toLine(), want.toLine());
     }
     EXPECT_EQ(text(Control::txtTOTTOT), GetParam().contacts);
-    expectLiveEqualsRecount();
+    expectLiveEqualsRecount(*window, answers, folder.path().string());
 }
 
 const Correction kCorrections[] = {

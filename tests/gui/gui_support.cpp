@@ -1,10 +1,19 @@
 #include "gui_support.h"
 
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QTest>
+
+#include "app/keybook.h"
+#include "gui/qt_main_window.h"
 
 namespace keybook::test {
 
@@ -117,6 +126,35 @@ void typeKeys(QWidget& window, const char* text) { QTest::keyClicks(operatorKeyb
 
 void pressKey(QWidget& window, Qt::Key key, Qt::KeyboardModifiers modifiers, int times) {
     for (int i = 0; i < times; ++i) QTest::keyClick(operatorKeyboard(window), key, modifiers);
+}
+
+namespace {
+
+std::string fileText(const std::string& folder, const char* name) {
+    std::ifstream in(std::filesystem::path(folder) / name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace
+
+void expectLiveEqualsRecount(qt::QtMainWindow& window, MessageBoxAnswerer& answers,
+                             const std::string& folder) {
+    Keybook& keybook = static_cast<qt::KeybookHandlers*>(window.handlers())->keybook();
+    const auto live = [&] {
+        keybook.ShowScore(true);
+        std::vector<std::string> shown;
+        for (Control c : {Control::txtTotScore, Control::txtTotChap, Control::txtTOTTOT,
+                          Control::txtOChptot, Control::txtDigChapTot})
+            shown.push_back(window.text(c));
+        for (const char* file : {"chapsworked.txt", "CWchapsworked.txt", "DIGchapswrk.txt", "BonusCall.txt"})
+            shown.push_back(fileText(folder, file));
+        return shown;
+    };
+    const std::vector<std::string> before = live();
+    answers.expect("RECOUNT has completed");
+    pressKey(window, Qt::Key_R, Qt::ControlModifier);
+    ASSERT_TRUE(answers.allAnswered());
+    EXPECT_EQ(live(), before);
 }
 
 }  // namespace keybook::test

@@ -13,6 +13,10 @@
 
 #include "gui/window_handlers.h"
 
+namespace keybook::qt {
+class QtMainWindow;
+}
+
 namespace keybook::test {
 
 // Records every handler call as one line of text, e.g. "lost txtCallsign", "press txtName 97",
@@ -80,6 +84,11 @@ QWidget* operatorKeyboard(QWidget& window);
 void typeKeys(QWidget& window, const char* text);
 void pressKey(QWidget& window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
               int times = 1);
+
+// What the window shows live (score, chapters, contacts, the chapters-worked files) equals
+// what Recount (Ctrl+R) rebuilds from the log in `folder`.
+void expectLiveEqualsRecount(qt::QtMainWindow& window, MessageBoxAnswerer& answers,
+                             const std::string& folder);
 
 // The title the window system shows for a window (its _NET_WM_NAME, read with xprop);
 // nothing without an X display or xprop.

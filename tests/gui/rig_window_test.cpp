@@ -152,6 +152,7 @@ TEST_F(RigWindow, ARigThatMovesBetweenTabAndInsertHasTheDupeCheckedForItsNewBand
     EXPECT_NE(second.find("\"40 \",\"CW \""), std::string::npos) << log;
     EXPECT_EQ(second.substr(second.size() - 5), ",\"\"\r\n") << "no DUPE on 40 m: " << log;
     EXPECT_EQ(window->text(Control::txtTOTTOT), " 2");
+    expectLiveEqualsRecount(*window, answers, folder.path().string());
 }
 
 TEST_F(RigWindow, ABandPickedInTheChooserTunesTheRig) {
@@ -164,6 +165,9 @@ TEST_F(RigWindow, ABandPickedInTheChooserTunesTheRig) {
     pressKey(*window, Qt::Key_Down);  // 20 to 15
     QTRY_COMPARE_WITH_TIMEOUT(rigStatus(), std::string("Rig: 21,025.0 kHz  CW"), 5000);
     EXPECT_EQ(window->text(Control::cboBand), "15");
+    pressKey(*window, Qt::Key_Insert);
+    EXPECT_NE(folder.read("cvqsolog.txt").find("\"15 \",\"CW \""), std::string::npos);
+    expectLiveEqualsRecount(*window, answers, folder.path().string());
 }
 
 // With the dial between bands the chooser keeps the last band; Insert asks before logging
@@ -188,6 +192,7 @@ TEST_F(RigWindow, OutsideEveryBandInsertAsksBeforeLoggingOnTheBandShown) {
     answers.expect("outside every band", QMessageBox::Yes);
     pressKey(*window, Qt::Key_Insert);
     EXPECT_NE(folder.read("cvqsolog.txt").find("\"20 \",\"CW \""), std::string::npos);
+    expectLiveEqualsRecount(*window, answers, folder.path().string());
 }
 
 TEST_F(RigWindow, ARigctldThatDiesOrFreezesLeavesTheWindowWorkingAndIsPickedUpAgain) {
