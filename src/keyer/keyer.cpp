@@ -7,6 +7,15 @@
 namespace keybook {
 namespace {
 constexpr std::chrono::milliseconds kLeadIn{1};
+
+// How late a switch may come and still be made up by the element it begins. A wake-up is
+// always a few microseconds late, and by a varying amount: kept on the message's schedule,
+// those delays do not add up over a message. A thread held up longer (a loaded machine, a
+// host taking the processor away) would cut the elements still due, even drop them, and
+// the letters on the air would change: the rest of the message moves later instead.
+std::chrono::nanoseconds absorbedLateness(std::chrono::nanoseconds unit) {
+    return std::min<std::chrono::nanoseconds>(unit / 20, std::chrono::microseconds{500});
+}
 }  // namespace
 
 Keyer::Keyer(SerialLine& line, KeyingClock& clock)
@@ -176,6 +185,9 @@ Keyer::Played Keyer::play(const CharacterPlan& character, std::chrono::nanosecon
         if (epoch != epoch_ || stop.stop_requested())
             return setLine(false) ? Played::Cut : Played::LineFailed;
         if (!setLine(element.down)) return Played::LineFailed;
+        // Read after the switch, so that however late it came the element lasts its length.
+        if (const auto switched = clock_.now(); switched - deadline > absorbedLateness(unit))
+            deadline = switched;
         deadline += element.units * unit;
         if (!clock_.sleepUntil(deadline, stop))
             return setLine(false) ? Played::Cut : Played::LineFailed;
