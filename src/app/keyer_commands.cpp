@@ -51,6 +51,13 @@ constexpr FixedSpeed kFixedSpeeds[] = {
 constexpr std::string_view kNoPortOpenNow =
     "The keying port was closed and no port is open: choose SetPort to send CW.";
 
+// "F1" .. "F10" for a memory's box.
+std::string_view memoryName(Control box) {
+    for (int i = 0; i < kCwMemoryCount; ++i)
+        if (kCwMemoryBoxes[i] == box) return kMemoryMenus[i].name;
+    return {};
+}
+
 std::string_view portFailure(int port) {
     return port == 1 ? "No Serial Port found or this port bad"
                      : "No Serial Port2 found or this port bad";
@@ -138,7 +145,7 @@ void Keybook::enterCwMessage(int memory) {
     }
     // A misspelt macro would go out as nothing in the middle of an exchange.
     if (const std::optional<std::string> unknown = unknownMacro(*typed)) {
-        dialogs_.notice(*unknown + " is no macro Keybook knows, so the " + name +
+        dialogs_.notice(macroFault(*unknown) + ", so the " + name +
                             " message was not changed. A message may hold " +
                             std::string(kMacroNames) + ".",
                         Icon::Exclamation);
@@ -169,11 +176,20 @@ void Keybook::sendFrom(Control box) {
     }
     std::string text = win_.text(box);
     if (box != Control::txtCallsign) {
+        const std::string call = win_.text(Control::txtCallsign);
+        // The exchange without the call it is for answers nobody.
+        if (holdsCallMacro(text) && call.find_first_not_of(' ') == std::string::npos) {
+            keyer_.send("");
+            stopAutoCq();
+            win_.showStatus(std::string(memoryName(box)) +
+                            " holds {CALL} and the call box is empty: nothing was sent.");
+            return;
+        }
         // A box edited by hand is not checked as CW/IN checks: say what was left out.
         if (const std::optional<std::string> unknown = unknownMacro(text))
-            win_.showStatus(*unknown + " is no macro and was left out of the message.");
-        text = expandMacros(text, {win_.text(Control::txtCallsign), myCall_, myName_, HomeChap_,
-                                   win_.text(Control::txtYears), win_.text(Control::txtName)});
+            win_.showStatus(macroFault(*unknown) + " and was left out of the message.");
+        text = expandMacros(text, {call, myCall_, myName_, HomeChap_, win_.text(Control::txtYears),
+                                   win_.text(Control::txtName)});
     }
     keyer_.send(text);
 }

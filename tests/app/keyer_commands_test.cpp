@@ -307,18 +307,47 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         MacroSend{"Exchange", "{CALL} 599 {MYCHAPTER} {MYNAME}", "K4ABC", "K4ABC 599 012 JOE"},
         MacroSend{"Reply", "{NAME} TU {RST} DE {MYCALL}", "K4ABC", "ANN TU 579 DE N0CALL"},
-        MacroSend{"SlashedZeroKeyedAsZero", "{CALL}", "K\xD8""ABC", "K0ABC"},
-        MacroSend{"EmptyCallBox", "{CALL} 599", "", " 599"}),
+        MacroSend{"SlashedZeroKeyedAsZero", "{CALL}", "K\xD8""ABC", "K0ABC"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(Keying, AnUnknownMacroTypedIntoABoxIsLeftOutAndSaidSo) {
+// A memory box edited by hand is not checked as CW/IN checks: what cannot be keyed is left
+// out, alone and with one of its blanks, and the status line says so; the exchange is not
+// keyed for a call box with no call.
+struct HandEdited {
+    const char* name;
+    const char* memory;  // F3
+    const char* call;
+    const char* keyed;
+    const char* status;
+    friend void PrintTo(const HandEdited& c, std::ostream* os) { *os << c.name; }
+};
+
+class HandEditedMemory : public Keying, public testing::WithParamInterface<HandEdited> {};
+
+TEST_P(HandEditedMemory, KeysWhatItCanAndSaysWhatNot) {
     h.keybook->menuClicked(Menu::cmmPort1);
-    h.window->setText(Control::txtF3, "TU {RTS} 73");
+    h.window->setText(Control::txtF3, GetParam().memory);
+    h.window->setText(Control::txtCallsign, GetParam().call);
     h.keybook->Form_KeyUp(key::kF1 + 2, 0);
-    EXPECT_EQ(keyed(), plannedElements("TU  73"));
-    EXPECT_EQ(h.window->statusTexts,
-              std::vector<std::string>{"{RTS} is no macro and was left out of the message."});
+    EXPECT_EQ(keyed(), plannedElements(GetParam().keyed));
+    EXPECT_EQ(h.window->statusTexts, std::vector<std::string>{GetParam().status});
+    EXPECT_EQ(h.window->text(Control::txtF3), GetParam().memory);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Memories, HandEditedMemory,
+    testing::Values(
+        HandEdited{"UnknownMacro", "TU {RTS} 73", "K4ABC", "TU 73",
+                   "{RTS} is no macro Keybook knows and was left out of the message."},
+        HandEdited{"UnpairedOpeningBrace", "{CALL TU {MYCALL} 73", "K4ABC", "TU N0CALL 73",
+                   "{CALL has a brace without its partner and was left out of the message."},
+        HandEdited{"UnpairedClosingBrace", "{CALL} RST} 73", "K4ABC", "K4ABC RST 73",
+                   "RST} has a brace without its partner and was left out of the message."},
+        HandEdited{"EmptyCallBox", "{CALL} 599", "", "",
+                   "F3 holds {CALL} and the call box is empty: nothing was sent."},
+        HandEdited{"BlankCallBox", "TU {call}", "   ", "",
+                   "F3 holds {CALL} and the call box is empty: nothing was sent."}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Keying, F9KeysTheCallBoxEvenWhenItLooksLikeAMacro) {
     h.keybook->menuClicked(Menu::cmmPort1);
@@ -536,15 +565,23 @@ TEST_F(CwMemories, AMacroIsSavedAsTypedAndReadBack) {
     EXPECT_EQ(h.window->text(Control::txtF2), "{CALL} 599 {MYCHAPTER} {MYNAME}");
 }
 
-TEST_F(CwMemories, AnUnknownMacroIsRefusedAndTheMemoryKept) {
-    h.dialogs.answerInput("{CALL} {RTS} {MYCALL}");
-    h.keybook->menuClicked(Menu::mnuF2);
-    ASSERT_EQ(h.dialogs.shown().size(), 2u);
-    EXPECT_EQ(h.dialogs.shown()[1].text,
-              "{RTS} is no macro Keybook knows, so the F2 message was not changed. A message "
-              "may hold {CALL} {MYCALL} {MYNAME} {MYCHAPTER} {RST} {NAME}.");
-    EXPECT_EQ(h.dialogs.shown()[1].icon, Icon::Exclamation);
-    EXPECT_EQ(h.window->text(Control::txtF2), "59");
+TEST_F(CwMemories, AnUnknownMacroOrAnUnpairedBraceIsRefusedAndTheMemoryKept) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"{CALL} {RTS} {MYCALL}", "{RTS} is no macro Keybook knows"},
+        {"{CALL 599 {MYCALL}", "{CALL has a brace without its partner"},
+        {"{CALL} 599} {MYCALL}", "599} has a brace without its partner"}};
+    for (const auto& [typed, fault] : cases) {
+        h.dialogs.clear();
+        h.dialogs.answerInput(typed);
+        h.keybook->menuClicked(Menu::mnuF2);
+        ASSERT_EQ(h.dialogs.shown().size(), 2u);
+        EXPECT_EQ(h.dialogs.shown()[1].text,
+                  std::string(fault) +
+                      ", so the F2 message was not changed. A message may hold {CALL} {MYCALL} "
+                      "{MYNAME} {MYCHAPTER} {RST} {NAME}.");
+        EXPECT_EQ(h.dialogs.shown()[1].icon, Icon::Exclamation);
+        EXPECT_EQ(h.window->text(Control::txtF2), "59");
+    }
     EXPECT_FALSE(h.folder.exists("CWBuffRecord.txt"));
 }
 
