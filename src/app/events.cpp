@@ -24,6 +24,18 @@ bool feedsAFile(Control c) {
     }
 }
 
+// The boxes of the contact being entered: typing in any of them means a station answered.
+bool isEntryBox(Control c) {
+    switch (c) {
+        case Control::txtCallsign: case Control::txtYears: case Control::txtRptRcv:
+        case Control::txtChapter:  case Control::txtName:  case Control::txtComment:
+        case Control::txtDate:     case Control::txtTime:
+            return true;
+        default:
+            return false;
+    }
+}
+
 }  // namespace
 
 void Keybook::gotFocus(Control c) {
@@ -53,10 +65,9 @@ int Keybook::keyPress(Control c, int code) {
         win_.beep();
         return 0;
     }
+    if (isEntryBox(c)) stopAutoCq();  // a station answered
     switch (c) {
-        case Control::txtCallsign:
-            stopAutoCq();  // a station answered
-            return txtCallsign_KeyPress(code);
+        case Control::txtCallsign: return txtCallsign_KeyPress(code);
         case Control::txtYears:
         case Control::txtName: return toUpperCp1252(static_cast<unsigned char>(code));
         default: return code;

@@ -399,6 +399,12 @@ INSTANTIATE_TEST_SUITE_P(
     Stops, AutoCq,
     testing::Values(
         AutoCqStop{"TypingACall", [](Keybook& k) { k.keyPress(Control::txtCallsign, 'K'); }, ""},
+        AutoCqStop{"TypingAName", [](Keybook& k) { k.keyPress(Control::txtName, 'A'); }, ""},
+        AutoCqStop{"TypingAChapter", [](Keybook& k) { k.keyPress(Control::txtChapter, '1'); }, ""},
+        AutoCqStop{"TypingTheReport", [](Keybook& k) { k.keyPress(Control::txtYears, '5'); }, ""},
+        AutoCqStop{"TypingTheReportReceived",
+                   [](Keybook& k) { k.keyPress(Control::txtRptRcv, '5'); }, ""},
+        AutoCqStop{"TypingAComment", [](Keybook& k) { k.keyPress(Control::txtComment, 'X'); }, ""},
         AutoCqStop{"Escape", [](Keybook& k) { k.Form_KeyUp(key::kEscape, 0); }, ""},
         AutoCqStop{"F2", [](Keybook& k) { k.Form_KeyUp(key::kF1 + 1, 0); }, "T"},
         AutoCqStop{"F1", [](Keybook& k) { k.Form_KeyUp(key::kF1, 0); }, "E"},

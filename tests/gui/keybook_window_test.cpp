@@ -524,6 +524,32 @@ TEST_F(KeyingWindow, AutoCqRepeatsF1UntilTheOperatorTypesACall) {
         << "the auto-CQ went on after a call was typed";
 }
 
+// The operator has typed the answering call and tabs on while the auto-CQ still runs (it was
+// started again, or the call came from a spot): typing the chapter or the name ends it as
+// typing the call does.
+TEST_F(KeyingWindow, AutoCqEndsOnTypingTheChapterOrTheName) {
+    retype(Control::txtF1, "t");
+    retype(Control::txtCallsign, "k4abc");
+    const struct {
+        Control box;
+        int tabs;
+        const char* typed;
+    } steps[] = {{Control::txtChapter, 3, "7"}, {Control::txtName, 1, "joe"}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(controlName(step.box));
+        for (int i = 0; i < step.tabs; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_EQ(app->mainWindow()->focused(), step.box);
+        key(Qt::Key_Q, Qt::ControlModifier);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return reader.dtr(); }, 6000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !reader.dtr(); }, 2000));
+        QTest::keyClicks(box(step.box), step.typed);
+        DtrRecorder recorder(reader);
+        QTest::qWait(4500);
+        EXPECT_TRUE(recorder.edgesUntilQuiet(std::chrono::milliseconds(0), std::chrono::seconds(1)).empty())
+            << "the auto-CQ went on after typing";
+    }
+}
+
 // Ctrl+K opens Send Text in front, ready for typing (as a window manager would, the test
 // waits for the window system to make it active).
 qt::QtSendTextWindow& openSendText(QtMainWindow& window) {
