@@ -5,10 +5,12 @@
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <thread>
 
 #include "keyer/keying_clock.h"
@@ -81,6 +83,62 @@ TEST(RealPort, SetPortTwoOnAMissingPortLeavesPortOneKeying) {
     EXPECT_EQ(r.h.dialogs.texts(), std::vector<std::string>{"No Serial Port2 found or this port bad"});
     EXPECT_EQ(r.h.window->text(Control::cboMode), "CW");
     EXPECT_TRUE(r.h.window->isVisible(Control::txtF1));
+    r.expectF1Keys(reader);
+}
+
+// The speed another program may leave the port at (9600 after a boot), set through a
+// descriptor of its own, which it closes again: what a first SetPort meets.
+void leavePortAtNineSixHundred(const DtrReader& reader) {
+    const int fd = ::open(serialDevicePath(1).c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    termios t{};
+    ASSERT_EQ(tcgetattr(fd, &t), 0);
+    cfsetispeed(&t, B9600);
+    cfsetospeed(&t, B9600);
+    ASSERT_EQ(tcsetattr(fd, TCSANOW, &t), 0);
+    ::close(fd);
+    reader.release();  // leaving B0 raised the lines
+}
+
+double milliseconds(std::chrono::steady_clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+// SetPort after a port left at 9600 by another program: the kernel raises DTR on the open
+// and the program lowers it at once, a pulse too short for the reader to catch every time;
+// what it saw over several tries is printed. The port is then left at B0, so no SetPort
+// after a Disable Port raises anything at all.
+TEST(RealPort, SetPortAfterDisablePortRaisesNoLine) {
+    DtrReader reader;
+    if (!reader.usable()) GTEST_SKIP() << "no serial port at " << serialDevicePath(1);
+    OnTheRealPort r;
+    constexpr int kTries = 20;
+    int seen = 0;
+    double longest = 0;
+    for (int i = 0; i < kTries; ++i) {
+        leavePortAtNineSixHundred(reader);
+        ASSERT_FALSE(reader.dtr());
+        DtrRecorder recorder(reader);
+        r.keybook.menuClicked(Menu::cmmPort1);
+        ASSERT_TRUE(r.port.isOpen()) << "the port exists but Keybook could not open it";
+        const auto edges = recorder.edgesUntilQuiet(20ms, 2s);
+        EXPECT_FALSE(reader.dtr());
+        if (!edges.empty()) ++seen;
+        if (edges.size() == 2 && edges[0].down)
+            longest = std::max(longest, milliseconds(edges[1].time - edges[0].time));
+        r.keybook.menuClicked(Menu::mnudisablePort);
+    }
+    std::cout << "SetPort on a port left at 9600: DTR pulse seen in " << seen << " of " << kTries
+              << " tries, longest " << longest << " ms\n";
+    for (int i = 0; i < kTries; ++i) {
+        DtrRecorder recorder(reader);
+        r.keybook.menuClicked(Menu::cmmPort1);
+        ASSERT_TRUE(r.port.isOpen());
+        EXPECT_TRUE(recorder.edgesUntilQuiet(20ms, 2s).empty()) << "SetPort raised the line";
+        r.keybook.menuClicked(Menu::mnudisablePort);
+    }
+    // The line keys as before at B0.
+    r.keybook.menuClicked(Menu::cmmPort1);
     r.expectF1Keys(reader);
 }
 

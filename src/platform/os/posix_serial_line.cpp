@@ -22,13 +22,18 @@ void releaseDtrAndRts(int fd) {
     ioctl(fd, TIOCMBIC, &bits);
 }
 
-// 9600 baud, no parity, 8 data bits, 1 stop bit; no handshake, no modem-status waits.
+// Raw, no parity, 8 data bits, 1 stop bit; no handshake, no modem-status waits; and speed
+// B0, kept while the port is open and left behind when it closes. The kernel raises DTR and
+// RTS on every open of a tty whose speed is not B0, and again when a speed replaces B0: at
+// 9600 baud, each SetPort put a fraction of a millisecond of carrier on the air before the
+// program could lower the lines. Nothing is sent or received, so the speed means nothing
+// to a keying line, and the modem-control switches work the same at B0.
 bool setLineSettings(int fd) {
     termios t{};
     if (tcgetattr(fd, &t) != 0) return false;
     cfmakeraw(&t);
-    cfsetispeed(&t, B9600);
-    cfsetospeed(&t, B9600);
+    cfsetispeed(&t, B0);
+    cfsetospeed(&t, B0);
     t.c_cflag &= ~static_cast<tcflag_t>(PARENB | CSTOPB | CSIZE | CRTSCTS);
     t.c_cflag |= CS8 | CLOCAL | CREAD | HUPCL;
     return tcsetattr(fd, TCSANOW, &t) == 0;
@@ -49,6 +54,7 @@ void releaseOpenKeyingLine() noexcept {
 
 PosixSerialLine::~PosixSerialLine() { close(); }
 
+
 bool PosixSerialLine::open(int port) {
     // The lock below would refuse a second descriptor of the port this one holds.
     if (port == port_) close();
@@ -61,7 +67,7 @@ bool PosixSerialLine::open(int port) {
         ::close(fd);
         return false;
     }
-    // Setting the speed may raise the lines again on some drivers.
+    // A driver may raise the lines on any change of settings.
     releaseDtrAndRts(fd);
     close();
     fd_ = fd;
