@@ -9,6 +9,8 @@
 #include <atomic>
 #include <cstdlib>
 
+#include "platform/os/line_watchdog.h"
+
 namespace keybook {
 namespace {
 
@@ -52,8 +54,11 @@ void releaseOpenKeyingLine() noexcept {
     if (fd >= 0) releaseDtrAndRts(fd);
 }
 
+PosixSerialLine::PosixSerialLine() = default;
+
 PosixSerialLine::~PosixSerialLine() { close(); }
 
+int PosixSerialLine::watchdogPid() const { return watchdog_ ? watchdog_->pid() : 0; }
 
 bool PosixSerialLine::open(int port) {
     // The lock below would refuse a second descriptor of the port this one holds.
@@ -69,9 +74,11 @@ bool PosixSerialLine::open(int port) {
     }
     // A driver may raise the lines on any change of settings.
     releaseDtrAndRts(fd);
+    auto watchdog = std::make_unique<LineWatchdog>(fd);
     close();
     fd_ = fd;
     port_ = port;
+    if (watchdog->watching()) watchdog_ = std::move(watchdog);
     openKeyingFd = fd;
     return true;
 }
@@ -80,6 +87,7 @@ bool PosixSerialLine::close() {
     if (fd_ < 0) return false;
     releaseDtrAndRts(fd_);
     openKeyingFd = -1;
+    watchdog_.reset();
     const int result = ::close(fd_);
     fd_ = -1;
     port_ = 0;
