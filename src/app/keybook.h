@@ -105,6 +105,7 @@ public:
     void cmmPort2_Click() { SetPort(2); }
     void mnudisablePort_Click();
     void setCwSpeed(int16_t wpm);
+    void setSpacing(Spacing spacing);
     void mnuCWincrease_Click();
     void mnuCWdecrease_Click();
     void enterCwMessage(int memory);  // CW/IN: F1-..F8-, F10- (memory 0..8)

@@ -123,7 +123,17 @@ void Keybook::mnudisablePort_Click() {
 void Keybook::setCwSpeed(int16_t wpm) {
     keyerSpeed_.set_speed(wpm);
     keyer_.setUnit(keyerSpeed_.unit());
-    win_.setKeyingSpeed(std::to_string(keyerSpeed_.swpm) + " wpm");
+    const bool standard = keyer_.spacing() == Spacing::Standard;
+    win_.setKeyingSpeed(std::to_string(keyerSpeed_.swpm) + " wpm" +
+                        (standard ? ", standard spacing" : ""));
+}
+
+// The menu has no check marks: the spacing in use is the item greyed out.
+void Keybook::setSpacing(Spacing spacing) {
+    keyer_.setSpacing(spacing);
+    win_.setMenuEnabled(Menu::mnuTableSpacing, spacing != Spacing::Table);
+    win_.setMenuEnabled(Menu::mnuStandardSpacing, spacing != Spacing::Standard);
+    setCwSpeed(keyerSpeed_.swpm);
 }
 
 void Keybook::mnuCWincrease_Click() { setCwSpeed(increasedSpeed(keyerSpeed_.swpm)); }
@@ -175,10 +185,11 @@ void Keybook::sendFrom(Control box) {
         return;
     }
     std::string text = win_.text(box);
+    const std::string call = win_.text(Control::txtCallsign);
+    const std::string callKeyed = trimBlanks(call);
     if (box != Control::txtCallsign) {
-        const std::string call = win_.text(Control::txtCallsign);
         // The exchange without the call it is for answers nobody.
-        if (holdsCallMacro(text) && call.find_first_not_of(' ') == std::string::npos) {
+        if (holdsCallMacro(text) && callKeyed.empty()) {
             keyer_.send("");
             stopAutoCq();
             win_.showStatus(std::string(memoryName(box)) +
@@ -205,6 +216,8 @@ bool Keybook::keyerMenuClicked(Menu m) {
         case Menu::mnuAutoCqPause: mnuAutoCqPause_Click(); return true;
         case Menu::mnuSendText: mnuSendText_Click(); return true;
         case Menu::mnuSndF9: sendFrom(Control::txtCallsign); return true;
+        case Menu::mnuTableSpacing: setSpacing(Spacing::Table); return true;
+        case Menu::mnuStandardSpacing: setSpacing(Spacing::Standard); return true;
         default: break;
     }
     for (const FixedSpeed& s : kFixedSpeeds)

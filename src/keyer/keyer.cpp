@@ -32,19 +32,21 @@ Keyer::~Keyer() {
 }
 
 void Keyer::send(std::string_view text) {
-    std::vector<CharacterPlan> plan = planText(text);
+    const Spacing spacing = spacing_;
+    std::vector<CharacterPlan> plan = planText(text, spacing);
     std::lock_guard lock(mutex_);
     stopsend_ = 0;
     if (plan.empty()) return;
     // A text that waits behind another is set off from it as words are.
-    if (busy_) plan.insert(plan.begin(), planCharacter(' '));
+    if (busy_) plan.insert(plan.begin(), planCharacter(' ', spacing));
     sends_.push_back({std::move(plan), 0});
     busy_ = true;
     wake_.notify_all();
 }
 
 bool Keyer::sendTyped(unsigned char ch) {
-    CharacterPlan plan = planCharacter(ch);
+    const Spacing spacing = spacing_;
+    CharacterPlan plan = planCharacter(ch, spacing);
     std::lock_guard lock(mutex_);
     stopsend_ = 0;
     if (plan.empty()) return false;
@@ -52,7 +54,7 @@ bool Keyer::sendTyped(unsigned char ch) {
     // the operator is still typing into it.
     if (sends_.empty() || !sends_.back().typed) {
         Send typing{.typed = true};
-        if (busy_) typing.characters.push_back(planCharacter(' '));
+        if (busy_) typing.characters.push_back(planCharacter(' ', spacing));
         typing.firstTyped = typing.characters.size();
         sends_.push_back(std::move(typing));
     }

@@ -54,6 +54,9 @@ public:
     std::size_t stop();
     int16_t stopsend() const { return stopsend_; }
     void setUnit(std::chrono::nanoseconds unit) { unitNs_ = unit.count(); }
+    // Applies to the texts given from then on.
+    void setSpacing(Spacing spacing) { spacing_ = spacing; }
+    Spacing spacing() const { return spacing_; }
 
     // On success the line comes back with DTR and RTS released and any port open before is
     // closed; on failure a port open before stays open, unless it was the same port.
@@ -115,6 +118,7 @@ private:
     std::atomic<int16_t> stopsend_{0};
     std::atomic<std::size_t> typedLost_{0};
     std::atomic<int64_t> unitNs_{0};
+    std::atomic<Spacing> spacing_{Spacing::Table};
     // Bumped by closePort: a character started before it is cut short.
     std::atomic<unsigned> epoch_{0};
     std::atomic<bool> portOpen_{false};

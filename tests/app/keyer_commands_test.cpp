@@ -193,6 +193,41 @@ TEST_F(Keying, SpeedKeysStepTwoWordsPerMinuteAndTheWindowShowsTheSpeed) {
     EXPECT_EQ(h.window->keyingSpeed, "10 wpm");
 }
 
+// CWspeed's spacing items: the one in use is greyed out, the speed label names the standard
+// spacing, and the line keys the gaps chosen (PARIS then lasts 50 units, not 59).
+TEST_F(Keying, TheSpacingMenuChoosesTheGapsBetweenCharactersAndWords) {
+    EXPECT_FALSE(h.window->isMenuEnabled(Menu::mnuTableSpacing));
+    EXPECT_TRUE(h.window->isMenuEnabled(Menu::mnuStandardSpacing));
+    h.keybook->menuClicked(Menu::cmmPort1);
+    h.window->setText(Control::txtF1, "PARIS PARIS");
+    const struct {
+        Menu item;
+        const char* shown;
+        Spacing spacing;
+    } steps[] = {{Menu::mnuStandardSpacing, "13 wpm, standard spacing", Spacing::Standard},
+                 {Menu::mnuTableSpacing, "13 wpm", Spacing::Table}};
+    for (const auto& step : steps) {
+        h.keybook->menuClicked(step.item);
+        EXPECT_EQ(h.window->keyingSpeed, step.shown);
+        EXPECT_EQ(h.window->isMenuEnabled(Menu::mnuTableSpacing), step.spacing != Spacing::Table);
+        EXPECT_EQ(h.window->isMenuEnabled(Menu::mnuStandardSpacing),
+                  step.spacing != Spacing::Standard);
+        const std::size_t before = h.serial.levels().size();
+        h.keybook->Form_KeyUp(key::kF1, 0);
+        ASSERT_TRUE(h.keybook->keyer().waitUntilIdle(10s));
+        const auto levels = h.serial.levels();
+        std::vector<KeyElement> keyed;
+        for (const CharacterPlan& c : planText("PARIS PARIS", step.spacing))
+            keyed.insert(keyed.end(), c.begin(), c.end());
+        EXPECT_EQ(recordedElements({levels.begin() + before, levels.end()}, 1'200'000'000ns / 13,
+                                   h.keyingClock.now()),
+                  keyed);
+    }
+    h.keybook->menuClicked(Menu::mnuStandardSpacing);
+    h.keybook->menuClicked(Menu::mnu25wpm);
+    EXPECT_EQ(h.window->keyingSpeed, "25 wpm, standard spacing");
+}
+
 // Each way of sending, and the box whose text it keys.
 struct SendCase {
     const char* name;
