@@ -199,10 +199,26 @@ void Keybook::sendFrom(Control box) {
         // A box edited by hand is not checked as CW/IN checks: say what was left out.
         if (const std::optional<std::string> unknown = unknownMacro(text))
             win_.showStatus(macroFault(*unknown) + " and was left out of the message.");
+        const bool keysCall = holdsCallMacro(text);
+        const bool carriesExchange = box == Control::txtF2 || holdsExchangeMacro(text);
         text = expandMacros(text, {call, myCall_, myName_, HomeChap_, win_.text(Control::txtYears),
                                    win_.text(Control::txtName)});
+        // The other station copied the call as first keyed; the exchange must tell it the
+        // call was corrected, or the contact is logged under a call it never heard.
+        const bool corrected = !keyedCall_.empty() && recordCount_ == keyedCallRecords_ &&
+                               !callKeyed.empty() && callKeyed != keyedCall_;
+        if (!keysCall && carriesExchange && corrected)
+            text = expandMacros("{CALL} ", {call}) + text;
+        if (keysCall || (carriesExchange && corrected)) rememberKeyedCall(callKeyed);
+    } else {
+        rememberKeyedCall(callKeyed);
     }
     keyer_.send(text);
+}
+
+void Keybook::rememberKeyedCall(std::string_view call) {
+    keyedCall_ = call;
+    keyedCallRecords_ = recordCount_;
 }
 
 bool Keybook::keyerMenuClicked(Menu m) {

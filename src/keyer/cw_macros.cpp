@@ -1,6 +1,7 @@
 #include "keyer/cw_macros.h"
 
 #include <array>
+#include <initializer_list>
 #include <cctype>
 #include <utility>
 
@@ -88,16 +89,26 @@ std::string macroFault(std::string_view piece) {
     return std::string(piece) + (paired ? " is no macro Keybook knows" : " has a brace without its partner");
 }
 
-bool holdsCallMacro(std::string_view text) {
+namespace {
+
+bool holdsMacro(std::string_view text, std::initializer_list<std::string_view> names) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] != '{') continue;
         const std::size_t close = partnerOf(text, i);
         if (close == std::string_view::npos) continue;
-        if (upper(text.substr(i + 1, close - i - 1)) == "CALL") return true;
+        const std::string name = upper(text.substr(i + 1, close - i - 1));
+        for (std::string_view wanted : names)
+            if (name == wanted) return true;
         i = close;
     }
     return false;
 }
+
+}  // namespace
+
+bool holdsCallMacro(std::string_view text) { return holdsMacro(text, {"CALL"}); }
+
+bool holdsExchangeMacro(std::string_view text) { return holdsMacro(text, {"RST", "MYCHAPTER"}); }
 
 std::string expandMacros(std::string_view text, const MacroValues& values) {
     std::string out;

@@ -33,6 +33,8 @@ std::string macroFault(std::string_view piece);
 
 // Whether the text holds {CALL} (in any case).
 bool holdsCallMacro(std::string_view text);
+// Whether the text holds a part of the exchange: {RST} or {MYCHAPTER}.
+bool holdsExchangeMacro(std::string_view text);
 
 // The text with every macro replaced (names in any case). In the call, Ø stands for a zero
 // typed to tell it from the letter O, and is keyed as 0. What unknownMacro would name is

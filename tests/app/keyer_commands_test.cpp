@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <map>
 
 #include "logbook/cp1252.h"
 #include "support/harness.h"
@@ -390,6 +391,68 @@ TEST_F(Keying, F9KeysTheCallBoxEvenWhenItLooksLikeAMacro) {
     h.keybook->Form_KeyUp(key::kF9, 0);
     EXPECT_EQ(keyed(), plannedElements("MYCALL"));
 }
+
+// The call box corrected after the call went out (by F9 or a {CALL} message) and before
+// the contact is logged: the next message that carries the exchange (F2, or one holding
+// {RST} or {MYCHAPTER}) starts with the corrected call, once. Each step is a key with what
+// it keys, "=CALL" typed into the call box, or "log" for the contact entered and logged.
+struct Correction {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> steps;
+    friend void PrintTo(const Correction& c, std::ostream* os) { *os << c.name; }
+};
+
+class CallCorrection : public Keying, public testing::WithParamInterface<Correction> {};
+
+TEST_P(CallCorrection, KeysTheCorrectedCallWithTheExchange) {
+    h.keybook->menuClicked(Menu::cmmPort1);
+    h.window->setText(Control::txtF2, "599");
+    h.window->setText(Control::txtF3, "{CALL} TU");
+    h.window->setText(Control::txtF4, "UR CALL?");
+    h.window->setText(Control::txtF5, "TU {MYCHAPTER}");
+    const std::map<std::string, int> keys = {
+        {"F9", key::kF9}, {"F2", key::kF1 + 1}, {"F3", key::kF1 + 2}, {"F4", key::kF1 + 3},
+        {"F5", key::kF1 + 4}};
+    for (const auto& [step, expected] : GetParam().steps) {
+        SCOPED_TRACE(step);
+        if (step.starts_with("=")) {
+            h.window->setText(Control::txtCallsign, step.substr(1));
+        } else if (step == "log") {
+            h.fillEntry("K4ABD", "59", "59", "042");
+            h.pressInsert();
+            ASSERT_EQ(h.window->text(Control::txtCallsign), "") << "the contact was not logged";
+        } else {
+            const std::size_t before = h.serial.levels().size();
+            h.keybook->Form_KeyUp(keys.at(step), 0);
+            ASSERT_TRUE(h.keybook->keyer().waitUntilIdle(10s));
+            const auto levels = h.serial.levels();
+            EXPECT_EQ(recordedElements({levels.begin() + before, levels.end()},
+                                       1'200'000'000ns / 13, h.keyingClock.now()),
+                      plannedElements(expected))
+                << "expected " << expected;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CallCorrection,
+    testing::Values(
+        Correction{"AfterF9", {{"=K4ABD", ""}, {"F9", "K4ABD"}, {"=K4ABC", ""},
+                               {"F2", "K4ABC 599"}, {"F2", "599"}}},
+        Correction{"AfterACallMessage", {{"=K4ABD", ""}, {"F3", "K4ABD TU"}, {"=K4ABC", ""},
+                                         {"F5", "K4ABC TU 012"}}},
+        Correction{"NotForAnUnchangedCall", {{"=K4ABC", ""}, {"F9", "K4ABC"}, {"F2", "599"}}},
+        Correction{"AMessageWithoutTheExchangeLeavesItForTheNext",
+                   {{"=K4ABD", ""}, {"F9", "K4ABD"}, {"=K4ABC", ""}, {"F4", "UR CALL?"},
+                    {"F2", "K4ABC 599"}}},
+        Correction{"ACallMessageCarriesTheCorrectionItself",
+                   {{"=K4ABD", ""}, {"F9", "K4ABD"}, {"=K4ABC", ""}, {"F3", "K4ABC TU"},
+                    {"F2", "599"}}},
+        Correction{"NotOnceTheContactIsLogged",
+                   {{"=K4ABD", ""}, {"F9", "K4ABD"}, {"log", ""}, {"=K4ABC", ""}, {"F2", "599"}}},
+        Correction{"NotWithTheCallBoxEmptied",
+                   {{"=K4ABD", ""}, {"F9", "K4ABD"}, {"=", ""}, {"F2", "599"}}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Auto-CQ keys F1, and once it has ended starts the pause; the pause's end keys F1 again.
 // Whatever the operator does next ends it: the pause's timer stops and a late tick keys
