@@ -208,7 +208,7 @@ void Keybook::sendFrom(Control box) {
         const bool corrected = !keyedCall_.empty() && recordCount_ == keyedCallRecords_ &&
                                !callKeyed.empty() && callKeyed != keyedCall_;
         if (!keysCall && carriesExchange && corrected)
-            text = expandMacros("{CALL} ", {call}) + text;
+            text = expandMacros("{CALL} ", {call, "", "", "", "", ""}) + text;
         if (keysCall || (carriesExchange && corrected)) rememberKeyedCall(callKeyed);
     } else {
         rememberKeyedCall(callKeyed);
