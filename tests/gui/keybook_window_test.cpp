@@ -11,11 +11,11 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QLabel>
-#include <QStatusBar>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 
@@ -504,6 +504,25 @@ TEST_F(KeyingWindow, F9ThenF2KeyTheCallThenTheReportAndACallMemoryKeysTheCallTyp
     EXPECT_EQ(heardRuns(keyedBy({Qt::Key_F9, Qt::Key_F2}), unit), plannedRuns("K4ABC 59"));
     EXPECT_EQ(heardRuns(keyedBy({Qt::Key_F3}), unit), plannedRuns("K4ABC TU"));
     EXPECT_EQ(box(Control::txtF3)->text(), QStringLiteral("{call} tu"));
+}
+
+// Memories edited by hand in the window: F3 holding {CALL} keys nothing while the call box
+// is empty and the status bar says why; in F4 a brace without its partner is left out with
+// its word only, the rest keyed, and the status bar says so.
+TEST_F(KeyingWindow, ACallMemoryWaitsForACallAndAnUnpairedBraceTakesOnlyItsWord) {
+    retype(Control::txtF3, "{call} tu");
+    retype(Control::txtF4, "tu {call 73");
+    retype(Control::txtCallsign, "");
+    QStatusBar* status = app->mainWindow()->statusBar();
+    EXPECT_TRUE(keyedBy({Qt::Key_F3}).empty()) << "F3 keyed without a call";
+    EXPECT_EQ(status->currentMessage(),
+              QStringLiteral("F3 holds {CALL} and the call box is empty: nothing was sent."));
+    retype(Control::txtCallsign, "k4abc");
+    key(Qt::Key_PageUp, Qt::NoModifier, 6);  // 25 wpm: the word gap is shorter than the quiet
+    const std::chrono::nanoseconds unit = std::chrono::nanoseconds(1'200'000'000) / 25;
+    EXPECT_EQ(heardRuns(keyedBy({Qt::Key_F4}), unit), plannedRuns("TU 73"));
+    EXPECT_EQ(status->currentMessage(),
+              QStringLiteral("{call has a brace without its partner and was left out of the message."));
 }
 
 // Ctrl+Q starts the auto-CQ: F1 goes out, and again 3 s after it ended; typing the first
