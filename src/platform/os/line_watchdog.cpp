@@ -5,6 +5,7 @@
 #include <sys/ioctl.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,7 +23,9 @@ namespace {
     ignore.sa_handler = SIG_IGN;
     for (int s : {SIGINT, SIGQUIT, SIGHUP, SIGTERM, SIGTSTP, SIGTTIN, SIGTTOU, SIGPIPE})
         sigaction(s, &ignore, nullptr);
-    prctl(PR_SET_NAME, "keybook-guard", 0, 0, 0);
+    // The raw call: a sanitizer's prctl wrapper takes a lock another thread may have held
+    // at the fork.
+    syscall(SYS_prctl, PR_SET_NAME, "keybook-guard", 0, 0, 0);
     // Inherited descriptors would hold what they stand for: the data folder's lock, the
     // display connection, a pipe a test waits to see closed.
     const int low = std::min(line, ends), high = std::max(line, ends);
