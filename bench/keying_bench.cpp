@@ -6,15 +6,21 @@
 // runs keep the first core loaded by an ordinary thread. Each line keys the message several
 // times, so that its 99th percentile is more than its largest error.
 //
+// A first run holds the keying thread up 50-400 ms at random moments and checks that no
+// element is cut or lost (--stalls-only runs that alone).
+//
 //   keybook_keying_bench [--device /dev/ttyS0] [--cwdaemon /usr/sbin/cwdaemon] [--repeat 5]
+//                        [--stalls-only]
 
 #include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
+#include <time.h>
 #include <spawn.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <netinet/in.h>
 #include <arpa/inet.h>
@@ -369,6 +375,113 @@ void runKeybook(const std::string& device, DtrReader& reader, int wpm, bool busy
     said = true;
 }
 
+// The stall run: the keying thread is held up 50 to 400 ms at random moments of a message
+// (a signal whose handler sleeps, sent to that thread alone), as a loaded machine would hold
+// it. Every element must still come, in order, and none may be shorter than its length
+// (beyond the 1/20 unit the keyer may absorb and the reader's own lateness); the element a
+// stall fell in grows by the stall.
+std::atomic<long> stallNs{0};
+std::atomic<pid_t> keyingThread{0};
+
+void stallHere(int) {
+    const long ns = stallNs.load();
+    timespec t{ns / 1'000'000'000, ns % 1'000'000'000};
+    while (nanosleep(&t, &t) != 0) {
+    }
+}
+
+// Tells the stall thread which thread keys.
+class StalledLine : public TimedLine {
+public:
+    bool setDtr(bool asserted) override {
+        keyingThread = static_cast<pid_t>(gettid());
+        return TimedLine::setDtr(asserted);
+    }
+};
+
+void runStalls(const std::string& device, DtrReader& reader, int wpm, int repeat, unsigned seed) {
+    constexpr const char* kStallText = "PARIS PARIS";
+    constexpr int kStallsPerMessage = 3;
+    struct sigaction action {};
+    action.sa_handler = stallHere;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGUSR1, &action, nullptr);
+    StalledLine line;
+    keybook::SteadyKeyingClock clock;
+    keybook::Keyer keyer(line, clock);
+    setenv("KEYBOOK_PORT1", device.c_str(), 1);
+    if (!keyer.openPort(1)) {
+        std::printf("stalls: cannot open %s\n", device.c_str());
+        return;
+    }
+    const auto unit = std::chrono::nanoseconds{1'200'000'000LL / wpm};
+    keyer.setUnit(unit);
+    std::vector<keybook::KeyElement> planned;
+    for (const auto& c : keybook::planText(kStallText)) planned.insert(planned.end(), c.begin(), c.end());
+    // The runs of one level the reader can see: neighbouring key-up elements join.
+    std::vector<keybook::KeyElement> runs;
+    for (const auto& e : planned) {
+        if (!runs.empty() && runs.back().down == e.down) runs.back().units += e.units;
+        else runs.push_back(e);
+    }
+    if (!runs.empty() && !runs.back().down) runs.pop_back();
+    const auto messageLength = unit * keybook::unitsOf(keybook::planText(kStallText));
+    std::srand(seed);
+    std::size_t elements = 0, shortOnes = 0, wrongMessages = 0, stalls = 0;
+    double worstShort = 0, longestStall = 0;
+    std::this_thread::sleep_for(50ms);
+    for (int r = 0; r < repeat; ++r) {
+        line.switches.clear();
+        reader.start();
+        keyer.send(kStallText);
+        std::thread staller([&] {
+            std::this_thread::sleep_for(5ms);
+            for (int i = 0; i < kStallsPerMessage; ++i) {
+                // Spread over the message, a third each.
+                const auto wait = messageLength / kStallsPerMessage * (std::rand() % 1000) / 1000;
+                std::this_thread::sleep_for(wait);
+                const long ms = 50 + std::rand() % 351;
+                stallNs = ms * 1'000'000;
+                longestStall = std::max(longestStall, static_cast<double>(ms));
+                if (syscall(SYS_tgkill, getpid(), keyingThread.load(), SIGUSR1) == 0) ++stalls;
+                std::this_thread::sleep_for(std::chrono::milliseconds(ms + 5));
+            }
+        });
+        staller.join();
+        keyer.waitUntilIdle(120s);
+        std::this_thread::sleep_for(20ms);
+        reader.stop();
+        // Every edge must reach the line, in order: the reader counts them.
+        const std::vector<Edge> seen = fromFirstKeyDown(reader.edges());
+        bool wrong = seen.size() != 2 * ((runs.size() + 1) / 2);
+        // Lengths from the keying thread's own switches: an edge lies between the start and
+        // the end of its driver call, so an element lasts at most from the start of its
+        // switch to the end of the next. The reader's view is not used here: when the host
+        // takes its processor away it sees an edge late, one element long and the next short.
+        const auto& sw = line.switches;
+        wrong = wrong || sw.size() != seen.size();
+        for (std::size_t i = 0; i + 1 < sw.size() && i < runs.size(); ++i) {
+            ++elements;
+            const double longest = micros(sw[i + 1].end - sw[i].begin);
+            const double wanted = runs[i].units * micros(unit);
+            wrong = wrong || sw[i].down != runs[i].down;
+            // The keyer may absorb lateness up to 1/20 unit, at most 500 us.
+            if (longest < wanted - std::min(micros(unit) / 20, 500.0)) {
+                ++shortOnes;
+                worstShort = std::max(worstShort, wanted - longest);
+            }
+            if (std::getenv("KEYBOOK_BENCH_DUMP"))
+                std::printf("%s%.3f/%d", i ? " " : "\n", longest / micros(unit), runs[i].units);
+        }
+        if (wrong) ++wrongMessages;
+    }
+    std::printf("stalls    %3d wpm      %zu stalls of 50-%.0f ms in %d messages \"%s\": %zu elements, "
+                "%zu short of their length (worst by %.0f us), %zu messages with an element missing "
+                "or out of order\n",
+                wpm, stalls, longestStall, repeat, kStallText, elements, shortOnes, worstShort,
+                wrongMessages);
+}
+
 void sendUdp(const std::string& text) {
     int s = socket(AF_INET, SOCK_DGRAM, 0);
     sockaddr_in to{};
@@ -425,10 +538,13 @@ int main(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);  // each line as it comes, also into a file
     std::string device = "/dev/ttyS0", cwdaemon;
     int repeat = 5;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        if (!std::strcmp(argv[i], "--device")) device = argv[i + 1];
-        if (!std::strcmp(argv[i], "--cwdaemon")) cwdaemon = argv[i + 1];
-        if (!std::strcmp(argv[i], "--repeat")) repeat = std::max(1, std::atoi(argv[i + 1]));
+    bool stallsOnly = false;
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--stalls-only")) stallsOnly = true;
+        if (i + 1 >= argc) break;
+        if (!std::strcmp(argv[i], "--device")) device = argv[++i];
+        else if (!std::strcmp(argv[i], "--cwdaemon")) cwdaemon = argv[++i];
+        else if (!std::strcmp(argv[i], "--repeat")) repeat = std::max(1, std::atoi(argv[++i]));
     }
     DtrReader reader(device);
     if (!reader.ok()) {
@@ -442,6 +558,8 @@ int main(int argc, char** argv) {
         bool busy;
     };
     const Run runs[] = {{13, false}, {25, false}, {40, false}, {13, true}, {25, true}, {40, true}};
+    for (int wpm : {13, 25}) runStalls(device, reader, wpm, repeat, 22 + wpm);
+    if (stallsOnly) return 0;
     for (const Run& r : runs) runKeybook(device, reader, r.wpm, r.busy, repeat);
     if (!cwdaemon.empty())
         for (const Run& r : runs) runCwdaemon(cwdaemon, device, reader, r.wpm, r.busy, repeat);

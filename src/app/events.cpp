@@ -47,10 +47,10 @@ void Keybook::lostFocus(Control c) {
 }
 
 int Keybook::keyPress(Control c, int code) {
-    if (c == Control::txtCallsign) stopAutoCq();  // a station answered
+    const std::optional<Field> field = fieldOfBox(c);
+    if (field) stopAutoCq();  // typing in any box of the contact: a station answered
     if (c == Control::txtCallsign && code == key::kEnter) return txtCallsign_KeyPress(code);
     if (c == Control::txtChapter) entry_.bonusClaimed = false;  // a chapter typed anew claims nothing yet
-    const std::optional<Field> field = fieldOfBox(c);
     // Written unescaped, a double quote would cut a record or a message short when read back.
     const int typed = field ? typedCharacter(*field, code) : isCwMemory(c) && code == '"' ? 0 : code;
     if (typed == 0) win_.beep();

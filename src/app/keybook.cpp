@@ -47,7 +47,7 @@ Keybook::~Keybook() = default;
 
 void Keybook::Form_Load() {
     keyerSpeed_ = KeyerSpeed::calibrate(clock_);
-    setCwSpeed(keyerSpeed_.swpm);
+    setSpacing(keyer_.spacing());  // shows the speed too
     autoCqPauseMs_ = readAutoCqPause(files_) * 1000;
     ZeroCounters();
     HistoryFile_ = "On";

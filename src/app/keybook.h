@@ -96,6 +96,8 @@ public:
     void cmmPort2_Click() { SetPort(2); }
     void mnudisablePort_Click();
     void setCwSpeed(int16_t wpm);
+    void setSpacing(Spacing spacing);
+    void rememberKeyedCall(std::string_view call);
     void mnuCWincrease_Click();
     void mnuCWdecrease_Click();
     void enterCwMessage(int memory);  // CW/IN: F1-..F8-, F10- (memory 0..8)
@@ -256,6 +258,10 @@ private:
     int16_t uHr_ = 0;
     std::string emailadr_;
     std::string myCall_, myName_;  // for the keying macros {MYCALL} and {MYNAME}
+    // The call F9 or a {CALL} message last put on the air, and how many contacts the log
+    // held then: a correction of the call box before the next is logged is keyed again.
+    std::string keyedCall_;
+    int keyedCallRecords_ = 0;
     std::string varNumYrs_;
     std::string lastChapterName_;
     bool checkingChapter_ = false;

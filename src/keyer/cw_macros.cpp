@@ -1,6 +1,7 @@
 #include "keyer/cw_macros.h"
 
 #include <array>
+#include <initializer_list>
 #include <cctype>
 #include <utility>
 
@@ -42,39 +43,107 @@ std::string zerosAsZeros(std::string call) {
 
 }  // namespace
 
+namespace {
+
+// Where a "{" that has no "}" before the next brace ends: its word ends at a blank or at the
+// next brace, whichever comes first.
+std::size_t endOfUnpaired(std::string_view text, std::size_t open) {
+    const std::size_t end = text.find_first_of(" {", open + 1);
+    return end == std::string_view::npos ? text.size() : end;
+}
+
+// Where the word of a stray "}" at `close` begins.
+std::size_t startOfStray(std::string_view text, std::size_t close) {
+    const std::size_t blank = text.find_last_of(" {}", close == 0 ? 0 : close - 1);
+    return close == 0 || blank == std::string_view::npos ? 0 : blank + 1;
+}
+
+// The position of the partner of the "{" at `open`, or npos when it has none.
+std::size_t partnerOf(std::string_view text, std::size_t open) {
+    const std::size_t close = text.find_first_of("{}", open + 1);
+    return close != std::string_view::npos && text[close] == '}' ? close : std::string_view::npos;
+}
+
+}  // namespace
+
 std::optional<std::string> unknownMacro(std::string_view text) {
     static const MacroValues none;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '{' && text[i] != '}') continue;
-        if (text[i] == '}') return std::string("}");
-        const std::size_t close = text.find_first_of("{}", i + 1);
-        if (close == std::string_view::npos || text[close] == '{')
-            return std::string(text.substr(i, close == std::string_view::npos ? close : close - i));
-        const std::string_view name = text.substr(i + 1, close - i - 1);
-        if (!valueOf(name, none)) return std::string(text.substr(i, close - i + 1));
+        if (text[i] == '}') {
+            const std::size_t from = startOfStray(text, i);
+            return std::string(text.substr(from, i - from + 1));
+        }
+        if (text[i] != '{') continue;
+        const std::size_t close = partnerOf(text, i);
+        if (close == std::string_view::npos)
+            return std::string(text.substr(i, endOfUnpaired(text, i) - i));
+        if (!valueOf(text.substr(i + 1, close - i - 1), none))
+            return std::string(text.substr(i, close - i + 1));
         i = close;
     }
     return std::nullopt;
 }
 
+std::string macroFault(std::string_view piece) {
+    const bool paired = piece.size() >= 2 && piece.front() == '{' && piece.back() == '}';
+    return std::string(piece) + (paired ? " is no macro Keybook knows" : " has a brace without its partner");
+}
+
+namespace {
+
+bool holdsMacro(std::string_view text, std::initializer_list<std::string_view> names) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '{') continue;
+        const std::size_t close = partnerOf(text, i);
+        if (close == std::string_view::npos) continue;
+        const std::string name = upper(text.substr(i + 1, close - i - 1));
+        for (std::string_view wanted : names)
+            if (name == wanted) return true;
+        i = close;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool holdsCallMacro(std::string_view text) { return holdsMacro(text, {"CALL"}); }
+
+bool holdsExchangeMacro(std::string_view text) { return holdsMacro(text, {"RST", "MYCHAPTER"}); }
+
 std::string expandMacros(std::string_view text, const MacroValues& values) {
     std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '}') continue;
+    // After a piece that put nothing on the air, a blank that would double the one before
+    // it (or open the message) goes too.
+    // At the end of the message the blank before it goes, as it only led up to the piece.
+    auto leftNothing = [&](std::size_t next) {
+        if (next >= text.size()) {
+            if (!out.empty() && out.back() == ' ') out.pop_back();
+            return next;
+        }
+        return text[next] == ' ' && (out.empty() || out.back() == ' ') ? next + 1 : next;
+    };
+    std::size_t i = 0;
+    while (i < text.size()) {
+        if (text[i] == '}') {
+            i = leftNothing(i + 1);
+            continue;
+        }
         if (text[i] != '{') {
-            out += text[i];
+            out += text[i++];
             continue;
         }
-        // What unknownMacro would name is left out whole.
-        const std::size_t close = text.find_first_of("{}", i + 1);
-        if (close == std::string_view::npos) break;
-        if (text[close] == '{') {
-            i = close - 1;
+        const std::size_t close = partnerOf(text, i);
+        if (close == std::string_view::npos) {
+            i = leftNothing(endOfUnpaired(text, i));
             continue;
         }
-        if (const std::string* value = valueOf(text.substr(i + 1, close - i - 1), values))
+        const std::string* value = valueOf(text.substr(i + 1, close - i - 1), values);
+        if (value && !value->empty()) {
             out += value == &values.call ? zerosAsZeros(*value) : *value;
-        i = close;
+            i = close + 1;
+        } else {
+            i = leftNothing(close + 1);
+        }
     }
     return out;
 }

@@ -7,6 +7,15 @@
 namespace keybook {
 namespace {
 constexpr std::chrono::milliseconds kLeadIn{1};
+
+// How late a switch may come and still be made up by the element it begins. A wake-up is
+// always a few microseconds late, and by a varying amount: kept on the message's schedule,
+// those delays do not add up over a message. A thread held up longer (a loaded machine, a
+// host taking the processor away) would cut the elements still due, even drop them, and
+// the letters on the air would change: the rest of the message moves later instead.
+std::chrono::nanoseconds absorbedLateness(std::chrono::nanoseconds unit) {
+    return std::min<std::chrono::nanoseconds>(unit / 20, std::chrono::microseconds{500});
+}
 }  // namespace
 
 Keyer::Keyer(SerialLine& line, KeyingClock& clock)
@@ -23,19 +32,21 @@ Keyer::~Keyer() {
 }
 
 void Keyer::send(std::string_view text) {
-    std::vector<CharacterPlan> plan = planText(text);
+    const Spacing spacing = spacing_;
+    std::vector<CharacterPlan> plan = planText(text, spacing);
     std::lock_guard lock(mutex_);
     stopsend_ = 0;
     if (plan.empty()) return;
     // A text that waits behind another is set off from it as words are.
-    if (busy_) plan.insert(plan.begin(), planCharacter(' '));
+    if (busy_) plan.insert(plan.begin(), planCharacter(' ', spacing));
     sends_.push_back({std::move(plan), 0});
     busy_ = true;
     wake_.notify_all();
 }
 
 bool Keyer::sendTyped(unsigned char ch) {
-    CharacterPlan plan = planCharacter(ch);
+    const Spacing spacing = spacing_;
+    CharacterPlan plan = planCharacter(ch, spacing);
     std::lock_guard lock(mutex_);
     stopsend_ = 0;
     if (plan.empty()) return false;
@@ -43,7 +54,7 @@ bool Keyer::sendTyped(unsigned char ch) {
     // the operator is still typing into it.
     if (sends_.empty() || !sends_.back().typed) {
         Send typing{.typed = true};
-        if (busy_) typing.characters.push_back(planCharacter(' '));
+        if (busy_) typing.characters.push_back(planCharacter(' ', spacing));
         typing.firstTyped = typing.characters.size();
         sends_.push_back(std::move(typing));
     }
@@ -176,6 +187,9 @@ Keyer::Played Keyer::play(const CharacterPlan& character, std::chrono::nanosecon
         if (epoch != epoch_ || stop.stop_requested())
             return setLine(false) ? Played::Cut : Played::LineFailed;
         if (!setLine(element.down)) return Played::LineFailed;
+        // Read after the switch, so that however late it came the element lasts its length.
+        if (const auto switched = clock_.now(); switched - deadline > absorbedLateness(unit))
+            deadline = switched;
         deadline += element.units * unit;
         if (!clock_.sleepUntil(deadline, stop))
             return setLine(false) ? Played::Cut : Played::LineFailed;

@@ -1,12 +1,14 @@
 #pragma once
 // The keying thread: plays the plans of the texts it is given on the keying line's DTR,
-// timed on absolute deadlines, while the window thread goes on at once. It owns the order
-// of sending: a text started while another is being sent waits its turn and follows it
-// after a word gap, so two messages never mix on the air; a stop (stopsend = 1) lets the
-// character in progress end and drops every text still waiting. Characters the operator
-// types are the exception: each joins the typed text before it without a gap of its own, as
-// the letters of one word. It also serialises every use of the line, so the window's port
-// commands never meet a DTR switch half-way.
+// timed on absolute deadlines, while the window thread goes on at once. No element or gap
+// is keyed shorter than its length by more than a few hundred microseconds: when the thread
+// is held up, the element in progress grows and the rest of the message moves later. It
+// owns the order of sending: a text started while another is being sent waits its turn and
+// follows it after a word gap, so two messages never mix on the air; a stop (stopsend = 1)
+// lets the character in progress end and drops every text still waiting. Characters the
+// operator types are the exception: each joins the typed text before it without a gap of
+// its own, as the letters of one word. It also serialises every use of the line, so the
+// window's port commands never meet a DTR switch half-way.
 
 #include <algorithm>
 #include <atomic>
@@ -52,6 +54,9 @@ public:
     std::size_t stop();
     int16_t stopsend() const { return stopsend_; }
     void setUnit(std::chrono::nanoseconds unit) { unitNs_ = unit.count(); }
+    // Applies to the texts given from then on.
+    void setSpacing(Spacing spacing) { spacing_ = spacing; }
+    Spacing spacing() const { return spacing_; }
 
     // On success the line comes back with DTR and RTS released and any port open before is
     // closed; on failure a port open before stays open, unless it was the same port.
@@ -113,6 +118,7 @@ private:
     std::atomic<int16_t> stopsend_{0};
     std::atomic<std::size_t> typedLost_{0};
     std::atomic<int64_t> unitNs_{0};
+    std::atomic<Spacing> spacing_{Spacing::Table};
     // Bumped by closePort: a character started before it is cut short.
     std::atomic<unsigned> epoch_{0};
     std::atomic<bool> portOpen_{false};

@@ -18,10 +18,15 @@ struct KeyElement {
 // line is released when the character ends.
 using CharacterPlan = std::vector<KeyElement>;
 
+// How long the key rests after a character and between words. The Morse table's own gaps
+// are 4 and 12 units, so that "25 wpm" keys PARIS about 21 times a minute; with the
+// standard gaps of 3 and 7 units PARIS is 50 units and the speed is what it says.
+enum class Spacing { Table, Standard };
+
 // Empty for a character the Morse table does not hold: it is skipped without keying.
-CharacterPlan planCharacter(unsigned char ch);
+CharacterPlan planCharacter(unsigned char ch, Spacing spacing = Spacing::Table);
 // The characters of a text in order, those outside the table left out.
-std::vector<CharacterPlan> planText(std::string_view text);
+std::vector<CharacterPlan> planText(std::string_view text, Spacing spacing = Spacing::Table);
 
 int unitsOf(const CharacterPlan&);
 int unitsOf(const std::vector<CharacterPlan>&);

@@ -9,6 +9,8 @@
 #include <atomic>
 #include <cstdlib>
 
+#include "os/line_watchdog.h"
+
 namespace keybook {
 namespace {
 
@@ -22,13 +24,18 @@ void releaseDtrAndRts(int fd) {
     ioctl(fd, TIOCMBIC, &bits);
 }
 
-// 9600 baud, no parity, 8 data bits, 1 stop bit; no handshake, no modem-status waits.
+// Raw, no parity, 8 data bits, 1 stop bit; no handshake, no modem-status waits; and speed
+// B0, kept while the port is open and left behind when it closes. The kernel raises DTR and
+// RTS on every open of a tty whose speed is not B0, and again when a speed replaces B0: at
+// 9600 baud, each SetPort put a fraction of a millisecond of carrier on the air before the
+// program could lower the lines. Nothing is sent or received, so the speed means nothing
+// to a keying line, and the modem-control switches work the same at B0.
 bool setLineSettings(int fd) {
     termios t{};
     if (tcgetattr(fd, &t) != 0) return false;
     cfmakeraw(&t);
-    cfsetispeed(&t, B9600);
-    cfsetospeed(&t, B9600);
+    cfsetispeed(&t, B0);
+    cfsetospeed(&t, B0);
     t.c_cflag &= ~static_cast<tcflag_t>(PARENB | CSTOPB | CSIZE | CRTSCTS);
     t.c_cflag |= CS8 | CLOCAL | CREAD | HUPCL;
     return tcsetattr(fd, TCSANOW, &t) == 0;
@@ -47,7 +54,11 @@ void releaseOpenKeyingLine() noexcept {
     if (fd >= 0) releaseDtrAndRts(fd);
 }
 
+PosixSerialLine::PosixSerialLine() = default;
+
 PosixSerialLine::~PosixSerialLine() { close(); }
+
+int PosixSerialLine::watchdogPid() const { return watchdog_ ? watchdog_->pid() : 0; }
 
 bool PosixSerialLine::open(int port) {
     // The lock below would refuse a second descriptor of the port this one holds.
@@ -61,11 +72,13 @@ bool PosixSerialLine::open(int port) {
         ::close(fd);
         return false;
     }
-    // Setting the speed may raise the lines again on some drivers.
+    // A driver may raise the lines on any change of settings.
     releaseDtrAndRts(fd);
+    auto watchdog = std::make_unique<LineWatchdog>(fd);
     close();
     fd_ = fd;
     port_ = port;
+    if (watchdog->watching()) watchdog_ = std::move(watchdog);
     openKeyingFd = fd;
     return true;
 }
@@ -74,6 +87,7 @@ bool PosixSerialLine::close() {
     if (fd_ < 0) return false;
     releaseDtrAndRts(fd_);
     openKeyingFd = -1;
+    watchdog_.reset();
     const int result = ::close(fd_);
     fd_ = -1;
     port_ = 0;

@@ -44,6 +44,7 @@
     X(mnuF10input) X(mnuSignOff)                                                         \
     X(mnu10wpm) X(mnu13wpm) X(mnu15wpm) X(mnu18wpm) X(mnu20wpm) X(mnu22wpm) X(mnu25wpm)            \
     X(mnuCWincrease) X(mnuCWdecrease) X(mnuAutoCq) X(mnuAutoCqPause) X(mnuSendText)     \
+    X(mnuTableSpacing) X(mnuStandardSpacing)                                             \
     X(mnuSndF1) X(mnuSndF2) X(mnuSndF3) X(mnuSndF4) X(mnuSndF5) X(mnuSndF6) X(mnuSndF7)  \
     X(mnuSndF8) X(mnuSndF9) X(mnuSndF10) X(mnuSndF11) X(mnuSndF12)                       \
     X(mnuOFF) X(mnuON) X(mnupromptON) X(mnupromptOFF)                                    \

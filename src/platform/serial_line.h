@@ -1,7 +1,7 @@
 #pragma once
-// The keying port as the keyer needs it: open numbered port n at 9600,N,8,1, close it, test
-// it and switch its DTR line. Nothing is sent or received. An open leaves DTR and RTS
-// released, whatever the operating system did to them on opening.
+// The keying port as the keyer needs it: open numbered port n (8 data bits, no parity, one
+// stop bit), close it, test it and switch its DTR line. Nothing is sent or received. An
+// open leaves DTR and RTS released, whatever the operating system did to them on opening.
 
 namespace keybook {
 

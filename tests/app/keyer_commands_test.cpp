@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <map>
 
 #include "logbook/cp1252.h"
 #include "support/harness.h"
@@ -193,6 +194,41 @@ TEST_F(Keying, SpeedKeysStepTwoWordsPerMinuteAndTheWindowShowsTheSpeed) {
     EXPECT_EQ(h.window->keyingSpeed, "10 wpm");
 }
 
+// CWspeed's spacing items: the one in use is greyed out, the speed label names the standard
+// spacing, and the line keys the gaps chosen (PARIS then lasts 50 units, not 59).
+TEST_F(Keying, TheSpacingMenuChoosesTheGapsBetweenCharactersAndWords) {
+    EXPECT_FALSE(h.window->isMenuEnabled(Menu::mnuTableSpacing));
+    EXPECT_TRUE(h.window->isMenuEnabled(Menu::mnuStandardSpacing));
+    h.keybook->menuClicked(Menu::cmmPort1);
+    h.window->setText(Control::txtF1, "PARIS PARIS");
+    const struct {
+        Menu item;
+        const char* shown;
+        Spacing spacing;
+    } steps[] = {{Menu::mnuStandardSpacing, "13 wpm, standard spacing", Spacing::Standard},
+                 {Menu::mnuTableSpacing, "13 wpm", Spacing::Table}};
+    for (const auto& step : steps) {
+        h.keybook->menuClicked(step.item);
+        EXPECT_EQ(h.window->keyingSpeed, step.shown);
+        EXPECT_EQ(h.window->isMenuEnabled(Menu::mnuTableSpacing), step.spacing != Spacing::Table);
+        EXPECT_EQ(h.window->isMenuEnabled(Menu::mnuStandardSpacing),
+                  step.spacing != Spacing::Standard);
+        const std::size_t before = h.serial.levels().size();
+        h.keybook->Form_KeyUp(key::kF1, 0);
+        ASSERT_TRUE(h.keybook->keyer().waitUntilIdle(10s));
+        const auto levels = h.serial.levels();
+        std::vector<KeyElement> keyed;
+        for (const CharacterPlan& c : planText("PARIS PARIS", step.spacing))
+            keyed.insert(keyed.end(), c.begin(), c.end());
+        EXPECT_EQ(recordedElements({levels.begin() + before, levels.end()}, 1'200'000'000ns / 13,
+                                   h.keyingClock.now()),
+                  keyed);
+    }
+    h.keybook->menuClicked(Menu::mnuStandardSpacing);
+    h.keybook->menuClicked(Menu::mnu25wpm);
+    EXPECT_EQ(h.window->keyingSpeed, "25 wpm, standard spacing");
+}
+
 // Each way of sending, and the box whose text it keys.
 struct SendCase {
     const char* name;
@@ -307,18 +343,47 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         MacroSend{"Exchange", "{CALL} 599 {MYCHAPTER} {MYNAME}", "K4ABC", "K4ABC 599 012 JOE"},
         MacroSend{"Reply", "{NAME} TU {RST} DE {MYCALL}", "K4ABC", "ANN TU 579 DE N0CALL"},
-        MacroSend{"SlashedZeroKeyedAsZero", "{CALL}", "K\xD8""ABC", "K0ABC"},
-        MacroSend{"EmptyCallBox", "{CALL} 599", "", " 599"}),
+        MacroSend{"SlashedZeroKeyedAsZero", "{CALL}", "K\xD8""ABC", "K0ABC"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(Keying, AnUnknownMacroTypedIntoABoxIsLeftOutAndSaidSo) {
+// A memory box edited by hand is not checked as CW/IN checks: what cannot be keyed is left
+// out, alone and with one of its blanks, and the status line says so; the exchange is not
+// keyed for a call box with no call.
+struct HandEdited {
+    const char* name;
+    const char* memory;  // F3
+    const char* call;
+    const char* keyed;
+    const char* status;
+    friend void PrintTo(const HandEdited& c, std::ostream* os) { *os << c.name; }
+};
+
+class HandEditedMemory : public Keying, public testing::WithParamInterface<HandEdited> {};
+
+TEST_P(HandEditedMemory, KeysWhatItCanAndSaysWhatNot) {
     h.keybook->menuClicked(Menu::cmmPort1);
-    h.window->setText(Control::txtF3, "TU {RTS} 73");
+    h.window->setText(Control::txtF3, GetParam().memory);
+    h.window->setText(Control::txtCallsign, GetParam().call);
     h.keybook->Form_KeyUp(key::kF1 + 2, 0);
-    EXPECT_EQ(keyed(), plannedElements("TU  73"));
-    EXPECT_EQ(h.window->statusTexts,
-              std::vector<std::string>{"{RTS} is no macro and was left out of the message."});
+    EXPECT_EQ(keyed(), plannedElements(GetParam().keyed));
+    EXPECT_EQ(h.window->statusTexts, std::vector<std::string>{GetParam().status});
+    EXPECT_EQ(h.window->text(Control::txtF3), GetParam().memory);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Memories, HandEditedMemory,
+    testing::Values(
+        HandEdited{"UnknownMacro", "TU {RTS} 73", "K4ABC", "TU 73",
+                   "{RTS} is no macro Keybook knows and was left out of the message."},
+        HandEdited{"UnpairedOpeningBrace", "{CALL TU {MYCALL} 73", "K4ABC", "TU N0CALL 73",
+                   "{CALL has a brace without its partner and was left out of the message."},
+        HandEdited{"UnpairedClosingBrace", "{CALL} RST} 73", "K4ABC", "K4ABC RST 73",
+                   "RST} has a brace without its partner and was left out of the message."},
+        HandEdited{"EmptyCallBox", "{CALL} 599", "", "",
+                   "F3 holds {CALL} and the call box is empty: nothing was sent."},
+        HandEdited{"BlankCallBox", "TU {call}", "   ", "",
+                   "F3 holds {CALL} and the call box is empty: nothing was sent."}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Keying, F9KeysTheCallBoxEvenWhenItLooksLikeAMacro) {
     h.keybook->menuClicked(Menu::cmmPort1);
@@ -326,6 +391,68 @@ TEST_F(Keying, F9KeysTheCallBoxEvenWhenItLooksLikeAMacro) {
     h.keybook->Form_KeyUp(key::kF9, 0);
     EXPECT_EQ(keyed(), plannedElements("MYCALL"));
 }
+
+// The call box corrected after the call went out (by F9 or a {CALL} message) and before
+// the contact is logged: the next message that carries the exchange (F2, or one holding
+// {RST} or {MYCHAPTER}) starts with the corrected call, once. Each step is a key with what
+// it keys, "=CALL" typed into the call box, or "log" for the contact entered and logged.
+struct Correction {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> steps;
+    friend void PrintTo(const Correction& c, std::ostream* os) { *os << c.name; }
+};
+
+class CallCorrection : public Keying, public testing::WithParamInterface<Correction> {};
+
+TEST_P(CallCorrection, KeysTheCorrectedCallWithTheExchange) {
+    h.keybook->menuClicked(Menu::cmmPort1);
+    h.window->setText(Control::txtF2, "599");
+    h.window->setText(Control::txtF3, "{CALL} TU");
+    h.window->setText(Control::txtF4, "UR CALL?");
+    h.window->setText(Control::txtF5, "TU {MYCHAPTER}");
+    const std::map<std::string, int> keys = {
+        {"F9", key::kF9}, {"F2", key::kF1 + 1}, {"F3", key::kF1 + 2}, {"F4", key::kF1 + 3},
+        {"F5", key::kF1 + 4}};
+    for (const auto& [step, expected] : GetParam().steps) {
+        SCOPED_TRACE(step);
+        if (step.starts_with("=")) {
+            h.window->setText(Control::txtCallsign, step.substr(1));
+        } else if (step == "log") {
+            h.fillEntry("K4ABD", "59", "59", "042");
+            h.pressInsert();
+            ASSERT_EQ(h.window->text(Control::txtCallsign), "") << "the contact was not logged";
+        } else {
+            const std::size_t before = h.serial.levels().size();
+            h.keybook->Form_KeyUp(keys.at(step), 0);
+            ASSERT_TRUE(h.keybook->keyer().waitUntilIdle(10s));
+            const auto levels = h.serial.levels();
+            EXPECT_EQ(recordedElements({levels.begin() + before, levels.end()},
+                                       1'200'000'000ns / 13, h.keyingClock.now()),
+                      plannedElements(expected))
+                << "expected " << expected;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CallCorrection,
+    testing::Values(
+        Correction{"AfterF9", {{"=K4ABD", ""}, {"F9", "K4ABD"}, {"=K4ABC", ""},
+                               {"F2", "K4ABC 599"}, {"F2", "599"}}},
+        Correction{"AfterACallMessage", {{"=K4ABD", ""}, {"F3", "K4ABD TU"}, {"=K4ABC", ""},
+                                         {"F5", "K4ABC TU 012"}}},
+        Correction{"NotForAnUnchangedCall", {{"=K4ABC", ""}, {"F9", "K4ABC"}, {"F2", "599"}}},
+        Correction{"AMessageWithoutTheExchangeLeavesItForTheNext",
+                   {{"=K4ABD", ""}, {"F9", "K4ABD"}, {"=K4ABC", ""}, {"F4", "UR CALL?"},
+                    {"F2", "K4ABC 599"}}},
+        Correction{"ACallMessageCarriesTheCorrectionItself",
+                   {{"=K4ABD", ""}, {"F9", "K4ABD"}, {"=K4ABC", ""}, {"F3", "K4ABC TU"},
+                    {"F2", "599"}}},
+        Correction{"NotOnceTheContactIsLogged",
+                   {{"=K4ABD", ""}, {"F9", "K4ABD"}, {"log", ""}, {"=K4ABC", ""}, {"F2", "599"}}},
+        Correction{"NotWithTheCallBoxEmptied",
+                   {{"=K4ABD", ""}, {"F9", "K4ABD"}, {"=", ""}, {"F2", "599"}}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Auto-CQ keys F1, and once it has ended starts the pause; the pause's end keys F1 again.
 // Whatever the operator does next ends it: the pause's timer stops and a late tick keys
@@ -370,6 +497,12 @@ INSTANTIATE_TEST_SUITE_P(
     Stops, AutoCq,
     testing::Values(
         AutoCqStop{"TypingACall", [](Keybook& k) { k.keyPress(Control::txtCallsign, 'K'); }, ""},
+        AutoCqStop{"TypingAName", [](Keybook& k) { k.keyPress(Control::txtName, 'A'); }, ""},
+        AutoCqStop{"TypingAChapter", [](Keybook& k) { k.keyPress(Control::txtChapter, '1'); }, ""},
+        AutoCqStop{"TypingTheReport", [](Keybook& k) { k.keyPress(Control::txtYears, '5'); }, ""},
+        AutoCqStop{"TypingTheReportReceived",
+                   [](Keybook& k) { k.keyPress(Control::txtRptRcv, '5'); }, ""},
+        AutoCqStop{"TypingAComment", [](Keybook& k) { k.keyPress(Control::txtComment, 'X'); }, ""},
         AutoCqStop{"Escape", [](Keybook& k) { k.Form_KeyUp(key::kEscape, 0); }, ""},
         AutoCqStop{"F2", [](Keybook& k) { k.Form_KeyUp(key::kF1 + 1, 0); }, "T"},
         AutoCqStop{"F1", [](Keybook& k) { k.Form_KeyUp(key::kF1, 0); }, "E"},
@@ -536,15 +669,23 @@ TEST_F(CwMemories, AMacroIsSavedAsTypedAndReadBack) {
     EXPECT_EQ(h.window->text(Control::txtF2), "{CALL} 599 {MYCHAPTER} {MYNAME}");
 }
 
-TEST_F(CwMemories, AnUnknownMacroIsRefusedAndTheMemoryKept) {
-    h.dialogs.answerInput("{CALL} {RTS} {MYCALL}");
-    h.keybook->menuClicked(Menu::mnuF2);
-    ASSERT_EQ(h.dialogs.shown().size(), 2u);
-    EXPECT_EQ(h.dialogs.shown()[1].text,
-              "{RTS} is no macro Keybook knows, so the F2 message was not changed. A message "
-              "may hold {CALL} {MYCALL} {MYNAME} {MYCHAPTER} {RST} {NAME}.");
-    EXPECT_EQ(h.dialogs.shown()[1].icon, Icon::Exclamation);
-    EXPECT_EQ(h.window->text(Control::txtF2), "59");
+TEST_F(CwMemories, AnUnknownMacroOrAnUnpairedBraceIsRefusedAndTheMemoryKept) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"{CALL} {RTS} {MYCALL}", "{RTS} is no macro Keybook knows"},
+        {"{CALL 599 {MYCALL}", "{CALL has a brace without its partner"},
+        {"{CALL} 599} {MYCALL}", "599} has a brace without its partner"}};
+    for (const auto& [typed, fault] : cases) {
+        h.dialogs.clear();
+        h.dialogs.answerInput(typed);
+        h.keybook->menuClicked(Menu::mnuF2);
+        ASSERT_EQ(h.dialogs.shown().size(), 2u);
+        EXPECT_EQ(h.dialogs.shown()[1].text,
+                  std::string(fault) +
+                      ", so the F2 message was not changed. A message may hold {CALL} {MYCALL} "
+                      "{MYNAME} {MYCHAPTER} {RST} {NAME}.");
+        EXPECT_EQ(h.dialogs.shown()[1].icon, Icon::Exclamation);
+        EXPECT_EQ(h.window->text(Control::txtF2), "59");
+    }
     EXPECT_FALSE(h.folder.exists("CWBuffRecord.txt"));
 }
 

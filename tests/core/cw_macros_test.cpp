@@ -38,13 +38,19 @@ INSTANTIATE_TEST_SUITE_P(
         Expansion{"NamesInAnyCase", "{call} {Rst}", kValues, "K4ABC 599"},
         Expansion{"AMacroTwice", "{CALL} {CALL}", kValues, "K4ABC K4ABC"},
         Expansion{"AMacroInsideAWord", "R{RST}", kValues, "R599"},
-        Expansion{"AnEmptyCallBoxGivesNothing", "{CALL} 599", withCall(""), " 599"},
+        Expansion{"AnEmptyCallBoxGivesNothing", "{CALL} 599", withCall(""), "599"},
+        Expansion{"AnEmptyValueLeavesOneBlank", "{CALL} {NAME} 599",
+                  MacroValues{"K4ABC", "", "", "", "", ""}, "K4ABC 599"},
         Expansion{"SlashedZerosInTheCallAreZeros", "{CALL}", withCall("K\xD8""AB\xF8"), "K0AB0"},
         Expansion{"SlashedZerosElsewhereStay", "{NAME} \xD8", kValues, "ANN \xD8"},
-        Expansion{"AnUnknownMacroIsLeftOut", "{CALL} {FOO} 599", kValues, "K4ABC  599"},
-        Expansion{"AnOpenBraceIsLeftOutToTheNextBrace", "TU {CALL 5{RST}", kValues, "TU 599"},
-        Expansion{"AnOpenBraceAtTheEndIsLeftOut", "TU {CALL", kValues, "TU "},
+        Expansion{"AnUnknownMacroIsLeftOutWithOneBlank", "{CALL} {FOO} 599", kValues, "K4ABC 599"},
+        Expansion{"AnUnknownMacroFirstTakesTheBlankAfterIt", "{FOO} 599", kValues, "599"},
+        Expansion{"AnUnknownMacroLastTakesTheBlankBeforeIt", "TU {FOO}", kValues, "TU"},
+        Expansion{"AnOpenBraceTakesItsWordOnly", "TU {CALL 599 73", kValues, "TU 599 73"},
+        Expansion{"AnOpenBraceEndsAtTheNextBrace", "TU {CALL 5{RST}", kValues, "TU 5599"},
+        Expansion{"AnOpenBraceAtTheEndIsLeftOut", "TU {CALL", kValues, "TU"},
         Expansion{"AStrayClosingBraceIsLeftOut", "TU} 73", kValues, "TU 73"},
+        Expansion{"ADoubledClosingBrace", "{CALL}} 599", kValues, "K4ABC 599"},
         Expansion{"AValueHoldingBracesIsNotExpandedAgain", "{NAME}",
                   MacroValues{"", "", "", "", "", "{CALL}"}, "{CALL}"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -58,10 +64,20 @@ TEST(Macros, UnknownMacroNamesTheFirstOneNotKnown) {
         {"{}", "{}"},
         {"{ CALL}", "{ CALL}"},
         {"{CALL", "{CALL"},
-        {"CALL}", "}"},
+        {"TU {CALL 599", "{CALL"},
+        {"CALL}", "CALL}"},
+        {"TU CALL} 599", "CALL}"},
+        {"{CALL}} 599", "}"},
         {"{CALL{RST}}", "{CALL"},
     };
     for (const auto& [memory, unknown] : cases) EXPECT_EQ(unknownMacro(memory), unknown) << memory;
+}
+
+TEST(Macros, HoldsCallMacroFindsOnlyAWholeCallMacro) {
+    EXPECT_TRUE(holdsCallMacro("TU {call} 599"));
+    EXPECT_FALSE(holdsCallMacro("DE {MYCALL}"));
+    EXPECT_FALSE(holdsCallMacro("{CALL"));
+    EXPECT_FALSE(holdsCallMacro("CALL"));
 }
 
 }  // namespace

@@ -238,6 +238,73 @@ TEST(Keyer, ASpeedChangeAppliesFromTheNextCharacter) {
     EXPECT_EQ(rig.clock.now() - levels[2].time, 10 * kUnit);
 }
 
+// A keying thread held up in the middle of a message, at every element of "PARIS PARIS"
+// in turn: a dot, a dash and every kind of gap (1, 4 and the word gap's 4 + 8 units). The
+// element the stall falls in grows by the stall; every other keeps its exact length and the
+// rest of the message moves later, so no element is cut and the letters stay the letters.
+struct Stall {
+    const char* name;
+    std::chrono::nanoseconds length;
+    bool afterSwitch;  // held up right after switching the line, not in the sleep after it
+    friend void PrintTo(const Stall& s, std::ostream* os) { *os << s.name; }
+};
+
+class HeldUpKeyingThread : public testing::TestWithParam<Stall> {};
+
+TEST_P(HeldUpKeyingThread, GrowsTheElementItFallsInAndCutsNone) {
+    const std::string text = "PARIS PARIS";
+    const std::vector<KeyElement> planned = plannedElements(text);
+    for (std::size_t at = 0; at < planned.size(); ++at) {
+        SCOPED_TRACE("held up in element " + std::to_string(at));
+        KeyerRig rig;
+        std::size_t switches = 0;
+        rig.line.onDtr = [&](const FakeSerialLine::Level&) {
+            if (switches++ != at) return;
+            if (GetParam().afterSwitch)
+                rig.clock.advance(GetParam().length);
+            else
+                rig.clock.wakeLate(GetParam().length);
+        };
+        rig.keyer->send(text);
+        ASSERT_TRUE(rig.keyer->waitUntilIdle(10s));
+        const auto levels = rig.line.levels();
+        ASSERT_EQ(levels.size(), planned.size());
+        for (std::size_t i = 0; i < levels.size(); ++i) {
+            const auto until = i + 1 < levels.size() ? levels[i + 1].time : rig.clock.now();
+            const auto stall = i == at ? GetParam().length : std::chrono::nanoseconds{0};
+            EXPECT_EQ(levels[i].down, planned[i].down) << "element " << i;
+            EXPECT_EQ(until - levels[i].time, planned[i].units * kUnit + stall)
+                << "element " << i;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stalls, HeldUpKeyingThread,
+    testing::Values(Stall{"WakingUp300UnitsLate", 300 * kUnit, false},
+                    Stall{"WakingUp400UnitsLate", 400 * kUnit, false},
+                    Stall{"WakingUpATenthOfAUnitLate", kUnit / 10, false},
+                    Stall{"Held300UnitsAfterASwitch", 300 * kUnit, true},
+                    Stall{"HeldAUnitAndAHalfAfterASwitch", kUnit * 3 / 2, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Lateness of a few microseconds, as every wake-up has, is made up by the element it
+// begins, so it never adds up over a message: the next edge is on time again.
+TEST(Keyer, ASmallLatenessIsMadeUpByTheElementItBegins) {
+    KeyerRig rig;
+    constexpr auto late = 40us;
+    rig.line.onDtr = [&, switches = 0](const FakeSerialLine::Level&) mutable {
+        if (switches++ == 2) rig.clock.wakeLate(late);
+    };
+    rig.keyer->send("PARIS");
+    ASSERT_TRUE(rig.keyer->waitUntilIdle(10s));
+    const auto levels = rig.line.levels();
+    ASSERT_EQ(levels.size(), plannedElements("PARIS").size());
+    EXPECT_EQ(levels[3].time - levels[2].time, 3 * kUnit + late);
+    EXPECT_EQ(levels[4].time - levels[3].time, 1 * kUnit - late);
+    EXPECT_EQ(rig.clock.now() - levels[0].time, unitsOf(planText("PARIS")) * kUnit);
+}
+
 // On the steady clock with long units, so the message is still going when the port closes.
 struct SlowRig {
     SteadyKeyingClock clock;

@@ -62,12 +62,17 @@ TEST(KeyingPlan, CharactersAreRunsOfUnitsEndingKeyUp) {
 struct UnitsCase {
     const char* text;
     int units;
-    friend void PrintTo(const UnitsCase& c, std::ostream* os) { *os << '[' << c.text << ']'; }
+    Spacing spacing = Spacing::Table;
+    friend void PrintTo(const UnitsCase& c, std::ostream* os) {
+        *os << '[' << c.text << ']' << (c.spacing == Spacing::Standard ? " standard" : "");
+    }
 };
 
 class PlanLength : public testing::TestWithParam<UnitsCase> {};
 
-TEST_P(PlanLength, CountsUnits) { EXPECT_EQ(unitsOf(planText(GetParam().text)), GetParam().units); }
+TEST_P(PlanLength, CountsUnits) {
+    EXPECT_EQ(unitsOf(planText(GetParam().text, GetParam().spacing)), GetParam().units);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, PlanLength,
@@ -75,7 +80,9 @@ INSTANTIATE_TEST_SUITE_P(
                     UnitsCase{"E E", 18},         // the space adds 8 to the 4 after E
                     // The word the unit 1.2 s / wpm is defined by: 50 units with the usual
                     // gaps of 3 and 7, 59 with this table's 4 after a character, 12 after a word.
-                    UnitsCase{"PARIS ", 59},
+                    UnitsCase{"PARIS ", 59}, UnitsCase{"PARIS ", 50, Spacing::Standard},
+                    UnitsCase{"E E", 12, Spacing::Standard},  // 1 + 3, the space 4, 1 + 3
+                    UnitsCase{"TEST", 24, Spacing::Standard},
                     UnitsCase{"E!E", 10},         // a character outside the table keys nothing
                     UnitsCase{"\"\"", 0}, UnitsCase{"", 0}));
 

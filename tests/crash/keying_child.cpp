@@ -1,7 +1,7 @@
 // The process the keying-port test ends while it holds the key down: it opens port 1,
 // keys long dashes at 2 wpm and says "keying" once the keyer runs. argv[1] "guarded"
-// installs the program's keying-line guard first; anything else leaves it out, to show
-// what the guard changes.
+// installs the program's signal handlers first; anything else leaves them out, so that the
+// port's watchdog process alone has to release the line.
 #include <chrono>
 #include <cstdio>
 #include <cstring>

@@ -11,11 +11,11 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QLabel>
-#include <QStatusBar>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 
@@ -506,6 +506,25 @@ TEST_F(KeyingWindow, F9ThenF2KeyTheCallThenTheReportAndACallMemoryKeysTheCallTyp
     EXPECT_EQ(box(Control::txtF3)->text(), QStringLiteral("{call} tu"));
 }
 
+// Memories edited by hand in the window: F3 holding {CALL} keys nothing while the call box
+// is empty and the status bar says why; in F4 a brace without its partner is left out with
+// its word only, the rest keyed, and the status bar says so.
+TEST_F(KeyingWindow, ACallMemoryWaitsForACallAndAnUnpairedBraceTakesOnlyItsWord) {
+    retype(Control::txtF3, "{call} tu");
+    retype(Control::txtF4, "tu {call 73");
+    retype(Control::txtCallsign, "");
+    QStatusBar* status = app->mainWindow()->statusBar();
+    EXPECT_TRUE(keyedBy({Qt::Key_F3}).empty()) << "F3 keyed without a call";
+    EXPECT_EQ(status->currentMessage(),
+              QStringLiteral("F3 holds {CALL} and the call box is empty: nothing was sent."));
+    retype(Control::txtCallsign, "k4abc");
+    key(Qt::Key_PageUp, Qt::NoModifier, 6);  // 25 wpm: the word gap is shorter than the quiet
+    const std::chrono::nanoseconds unit = std::chrono::nanoseconds(1'200'000'000) / 25;
+    EXPECT_EQ(heardRuns(keyedBy({Qt::Key_F4}), unit), plannedRuns("TU 73"));
+    EXPECT_EQ(status->currentMessage(),
+              QStringLiteral("{call has a brace without its partner and was left out of the message."));
+}
+
 // Ctrl+Q starts the auto-CQ: F1 goes out, and again 3 s after it ended; typing the first
 // letter of an answering call ends it, and the line stays at rest after the next pause.
 TEST_F(KeyingWindow, AutoCqRepeatsF1UntilTheOperatorTypesACall) {
@@ -522,6 +541,32 @@ TEST_F(KeyingWindow, AutoCqRepeatsF1UntilTheOperatorTypesACall) {
     QTest::qWait(4500);
     EXPECT_TRUE(recorder.edgesUntilQuiet(std::chrono::milliseconds(0), std::chrono::seconds(1)).empty())
         << "the auto-CQ went on after a call was typed";
+}
+
+// The operator has typed the answering call and tabs on while the auto-CQ still runs (it was
+// started again, or the call came from a spot): typing the chapter or the name ends it as
+// typing the call does.
+TEST_F(KeyingWindow, AutoCqEndsOnTypingTheChapterOrTheName) {
+    retype(Control::txtF1, "t");
+    retype(Control::txtCallsign, "k4abc");
+    const struct {
+        Control box;
+        int tabs;
+        const char* typed;
+    } steps[] = {{Control::txtChapter, 3, "7"}, {Control::txtName, 1, "joe"}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(controlName(step.box));
+        for (int i = 0; i < step.tabs; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_EQ(app->mainWindow()->focused(), step.box);
+        key(Qt::Key_Q, Qt::ControlModifier);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return reader.dtr(); }, 6000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !reader.dtr(); }, 2000));
+        QTest::keyClicks(box(step.box), step.typed);
+        DtrRecorder recorder(reader);
+        QTest::qWait(4500);
+        EXPECT_TRUE(recorder.edgesUntilQuiet(std::chrono::milliseconds(0), std::chrono::seconds(1)).empty())
+            << "the auto-CQ went on after typing";
+    }
 }
 
 // Ctrl+K opens Send Text in front, ready for typing (as a window manager would, the test

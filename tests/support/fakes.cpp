@@ -156,7 +156,7 @@ bool FakeKeyingClock::sleepUntil(TimePoint deadline, std::stop_token stop) {
         std::unique_lock lock(holdMutex_);
         released_.wait(lock, stop, [this] { return !held_; });
     }
-    const int64_t target = (deadline - start()).count();
+    const int64_t target = (deadline - start()).count() + lateNs_.exchange(0);
     int64_t now = elapsed_.load();
     while (now < target && !elapsed_.compare_exchange_weak(now, target)) {
     }

@@ -259,9 +259,15 @@ public:
     // types meanwhile is all queued before the keying thread goes on.
     void hold();
     void release();
+    // The keying thread held up (a loaded machine): the next sleep ends `by` after its
+    // deadline.
+    void wakeLate(std::chrono::nanoseconds by) { lateNs_ = by.count(); }
+    // The keying thread held up where it is now: its time moves on at once.
+    void advance(std::chrono::nanoseconds by) { elapsed_ += by.count(); }
 
 private:
     std::atomic<int64_t> elapsed_{0};
+    std::atomic<int64_t> lateNs_{0};
     std::mutex holdMutex_;
     std::condition_variable_any released_;
     bool held_ = false;

@@ -48,6 +48,13 @@ constexpr FixedSpeed kFixedSpeeds[] = {
 constexpr std::string_view kNoPortOpenNow =
     "The keying port was closed and no port is open: choose SetPort to send CW.";
 
+// "F1" .. "F10" for a memory's box.
+std::string_view memoryName(Control box) {
+    for (int i = 0; i < kCwMemoryCount; ++i)
+        if (kCwMemoryBoxes[i] == box) return kMemoryMenus[i].name;
+    return {};
+}
+
 std::string_view portFailure(int port) {
     return port == 1 ? "No Serial Port found or this port bad"
                      : "No Serial Port2 found or this port bad";
@@ -113,7 +120,17 @@ void Keybook::mnudisablePort_Click() {
 void Keybook::setCwSpeed(int16_t wpm) {
     keyerSpeed_.set_speed(wpm);
     keyer_.setUnit(keyerSpeed_.unit());
-    win_.setKeyingSpeed(std::to_string(keyerSpeed_.swpm) + " wpm");
+    const bool standard = keyer_.spacing() == Spacing::Standard;
+    win_.setKeyingSpeed(std::to_string(keyerSpeed_.swpm) + " wpm" +
+                        (standard ? ", standard spacing" : ""));
+}
+
+// The menu has no check marks: the spacing in use is the item greyed out.
+void Keybook::setSpacing(Spacing spacing) {
+    keyer_.setSpacing(spacing);
+    win_.setMenuEnabled(Menu::mnuTableSpacing, spacing != Spacing::Table);
+    win_.setMenuEnabled(Menu::mnuStandardSpacing, spacing != Spacing::Standard);
+    setCwSpeed(keyerSpeed_.swpm);
 }
 
 void Keybook::mnuCWincrease_Click() { setCwSpeed(increasedSpeed(keyerSpeed_.swpm)); }
@@ -135,7 +152,7 @@ void Keybook::enterCwMessage(int memory) {
     }
     // A misspelt macro would go out as nothing in the middle of an exchange.
     if (const std::optional<std::string> unknown = unknownMacro(*typed)) {
-        dialogs_.notice(*unknown + " is no macro Keybook knows, so the " + name +
+        dialogs_.notice(macroFault(*unknown) + ", so the " + name +
                             " message was not changed. A message may hold " +
                             std::string(kMacroNames) + ".",
                         Icon::Exclamation);
@@ -165,14 +182,40 @@ void Keybook::sendFrom(Control box) {
         return;
     }
     std::string text = win_.text(box);
+    const std::string call = win_.text(Control::txtCallsign);
+    const std::string callKeyed = trimBlanks(call);
     if (box != Control::txtCallsign) {
+        // The exchange without the call it is for answers nobody.
+        if (holdsCallMacro(text) && callKeyed.empty()) {
+            keyer_.send("");
+            stopAutoCq();
+            win_.showStatus(std::string(memoryName(box)) +
+                            " holds {CALL} and the call box is empty: nothing was sent.");
+            return;
+        }
         // A box edited by hand is not checked as CW/IN checks: say what was left out.
         if (const std::optional<std::string> unknown = unknownMacro(text))
-            win_.showStatus(*unknown + " is no macro and was left out of the message.");
-        text = expandMacros(text, {win_.text(Control::txtCallsign), myCall_, myName_, HomeChap_,
-                                   win_.text(Control::txtYears), win_.text(Control::txtName)});
+            win_.showStatus(macroFault(*unknown) + " and was left out of the message.");
+        const bool keysCall = holdsCallMacro(text);
+        const bool carriesExchange = box == Control::txtF2 || holdsExchangeMacro(text);
+        text = expandMacros(text, {call, myCall_, myName_, HomeChap_, win_.text(Control::txtYears),
+                                   win_.text(Control::txtName)});
+        // The other station copied the call as first keyed; the exchange must tell it the
+        // call was corrected, or the contact is logged under a call it never heard.
+        const bool corrected = !keyedCall_.empty() && recordCount_ == keyedCallRecords_ &&
+                               !callKeyed.empty() && callKeyed != keyedCall_;
+        if (!keysCall && carriesExchange && corrected)
+            text = expandMacros("{CALL} ", {call, "", "", "", "", ""}) + text;
+        if (keysCall || (carriesExchange && corrected)) rememberKeyedCall(callKeyed);
+    } else {
+        rememberKeyedCall(callKeyed);
     }
     keyer_.send(text);
+}
+
+void Keybook::rememberKeyedCall(std::string_view call) {
+    keyedCall_ = call;
+    keyedCallRecords_ = recordCount_;
 }
 
 bool Keybook::keyerMenuClicked(Menu m) {
@@ -186,6 +229,8 @@ bool Keybook::keyerMenuClicked(Menu m) {
         case Menu::mnuAutoCqPause: mnuAutoCqPause_Click(); return true;
         case Menu::mnuSendText: mnuSendText_Click(); return true;
         case Menu::mnuSndF9: sendFrom(Control::txtCallsign); return true;
+        case Menu::mnuTableSpacing: setSpacing(Spacing::Table); return true;
+        case Menu::mnuStandardSpacing: setSpacing(Spacing::Standard); return true;
         default: break;
     }
     for (const FixedSpeed& s : kFixedSpeeds)
