@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "support/harness.h"
 
 namespace keybook::test {
@@ -175,6 +177,20 @@ TEST_F(CallsignCheck, MissingLogIsReportedOnceByEachCheck) {
     ASSERT_EQ(h.dialogs.shown().size(), 2u);
     EXPECT_NE(h.dialogs.shown()[0].text.find("checking Log for Dupes"), std::string::npos);
     EXPECT_NE(h.dialogs.shown()[1].text.find("checking Log for Previous Contacts"), std::string::npos);
+}
+
+// Without the operator's own call the call-sign check cannot run; Insert then logs nothing,
+// since the contact was never checked.
+TEST_F(CallsignCheck, AnUncheckedCallIsNotLoggedWhenTheRegistrationCannotBeRead) {
+    start("");
+    std::filesystem::remove(h.folder.path() / "LogOnFile.txt");
+    h.typeContact("k1abc", "59", "59", "42", "ANN");
+    h.pressInsert();
+    EXPECT_EQ(h.folder.read("cvqsolog.txt"), "");
+    ASSERT_FALSE(h.dialogs.texts().empty());
+    for (const std::string& text : h.dialogs.texts())
+        EXPECT_NE(text.find("cannot be read, so this call sign was not checked"), std::string::npos) << text;
+    EXPECT_EQ(h.window->text(Control::txtCallsign), "K1ABC");
 }
 
 }  // namespace

@@ -83,7 +83,8 @@ bool Keybook::ensureEntryChecked() {
             entry_.checked = now;
         } else {
             txtCallsign_LostFocus();
-            if (win_.text(Control::txtCallsign).empty()) return false;
+            // Refused, dropped, or not checked at all (no readable registration): said already.
+            if (entry_.callCheckStale(now)) return false;
             if (!isPlausibleCall(win_.text(Control::txtCallsign))) {
                 dialogs_.notice("Invalid Callsign");
                 ClearInput();
