@@ -142,6 +142,7 @@ public:
     void cboBand_Click();  // a band picked in the chooser itself
     void cboMode_Click();
     void choicePicked(Control);
+    void bandOrModeChanged();
 
     // Clock, score and views.
     void Timer1_Timer();

@@ -174,9 +174,21 @@ const Correction kCorrections[] = {
          t.keys("kc4op");
          t.key(Qt::Key_Tab);
          t.key(Qt::Key_F4, Qt::ControlModifier);  // 40 m: KC4OP is new there
+         EXPECT_EQ(t.text(Control::txtComment), "");  // the DUPE for 20 m goes at once
          t.key(Qt::Key_Insert);
      },
      logRecord("KC4OP", "042", "ANN    ", "40", "PHN"), " 2"},
+    {"DupeConfirmedThenTheBandChangedAndBackIsAskedAgain",
+     [](EntryCorrections& t) {
+         t.answers.expect("is a Dupe this Band & Mode", QMessageBox::Yes);
+         t.keys("kc4op");
+         t.key(Qt::Key_Tab);
+         t.key(Qt::Key_F4, Qt::ControlModifier);  // 40 m
+         t.key(Qt::Key_F2, Qt::ControlModifier);  // and back to 20 m
+         t.answers.expect("is a Dupe this Band & Mode", QMessageBox::Yes);
+         t.key(Qt::Key_Insert);
+     },
+     logRecord("KC4OP", "042", "ANN    ", "20", "PHN", "DUPE"), " 1"},
     {"CheckedOnAnotherBandThenTheBandPickedInTheChooserMakesItADupe",
      [](EntryCorrections& t) {
          t.key(Qt::Key_F4, Qt::ControlModifier);  // 40 m

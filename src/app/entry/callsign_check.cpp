@@ -87,6 +87,7 @@ void Keybook::forgetCheckedCall() {
     const std::string commentBefore = entry_.derivedComment();
     const std::string call = trimBlanks(win_.text(Control::txtCallsign));
     entry_.dupe = false;  // asked again for what the boxes hold now
+    entry_.askDupeAgain = false;
     entry_.known = false;
     if (!entry_.checked || entry_.checked->call != call) {
         // A call corrected after its check keeps nothing found for the old call; what the

@@ -84,16 +84,34 @@ void Keybook::cboMode_LostFocus() { showChapterSet(win_.mode() == Mode::Digital)
 void Keybook::chooseBand(Band band) {
     win_.setBand(band);
     tuneRigTo(band);
+    bandOrModeChanged();
 }
 
 void Keybook::showMode(Mode mode) {
     win_.setMode(mode);
     showChapterSet(mode == Mode::Digital);
+    bandOrModeChanged();
+}
+
+// A DUPE confirmed for the band and mode the call was checked on says nothing about another:
+// it goes at once, and Insert asks the dupe question again for the band and mode of then.
+void Keybook::bandOrModeChanged() {
+    if (!entry_.checked || !entry_.dupe) return;
+    if (entry_.checked->band == win_.band() && entry_.checked->mode == win_.mode()) return;
+    const std::string before = entry_.derivedComment();
+    entry_.dupe = false;
+    entry_.askDupeAgain = true;
+    takeDerivedComment(before);
+    win_.showStatus("Band or mode changed: Insert asks again whether " + entry_.checked->call +
+                    " is a dupe here.");
 }
 
 // A band or mode picked in the chooser itself is a choice by hand like the menu's: the rig
 // goes there too, or its next reading would put the chooser back while the radio stays.
-void Keybook::cboBand_Click() { tuneRigTo(win_.band()); }
+void Keybook::cboBand_Click() {
+    tuneRigTo(win_.band());
+    bandOrModeChanged();
+}
 
 void Keybook::cboMode_Click() { chooseMode(win_.mode()); }
 

@@ -31,6 +31,9 @@ struct EntryState {
     // The call-sign check: what it ran for, and the operator's Yes to its dupe question.
     std::optional<CheckedFor> checked;
     bool dupe = false;
+    // A DUPE confirmed for another band or mode was taken away: the question is asked again
+    // at Insert even if the band and mode come back to the checked ones.
+    bool askDupeAgain = false;
     // The log or the history file knows the station (its earlier contacts are listed).
     bool known = false;
     // Chapter and name copied from an earlier contact or the history file for that call; a
@@ -51,7 +54,9 @@ struct EntryState {
     std::string derivedComment() const { return dupe ? std::string(kCommentDupe) : chapterComment; }
 
     // The call-sign check is out of date for this call, band and mode.
-    bool callCheckStale(const CheckedFor& now) const { return !checked || !(*checked == now); }
+    bool callCheckStale(const CheckedFor& now) const {
+        return !checked || !(*checked == now) || askDupeAgain;
+    }
     // The chapter check is out of date for this chapter box text and mode.
     bool chapterCheckStale(const std::string& box, Mode mode) const {
         return !chapter || !(*chapter == ChapterChecked{box, mode});

@@ -77,6 +77,7 @@ bool Keybook::ensureEntryChecked() {
             // The same station on another band or mode: only whether it is a dupe changes.
             const std::string commentBefore = entry_.derivedComment();
             entry_.dupe = false;
+            entry_.askDupeAgain = false;
             takeDerivedComment(commentBefore);
             CkBandMode();
             if (win_.text(Control::txtCallsign).empty()) return false;

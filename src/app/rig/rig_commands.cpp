@@ -37,7 +37,10 @@ void Keybook::rigChanged() {
     std::string status = "Rig: " + kilohertzText(dial.hertz) + " kHz";
     if (const std::optional<Band> band = bandOfFrequency(dial.hertz)) {
         lastDialHertz_[static_cast<std::size_t>(*band)] = dial.hertz;
-        if (win_.band() != *band) win_.setBand(*band);
+        if (win_.band() != *band) {
+            win_.setBand(*band);
+            bandOrModeChanged();
+        }
     } else {
         // The band chooser keeps what it shows; Insert asks before logging on it.
         status += " out of band";
