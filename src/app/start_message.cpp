@@ -56,4 +56,12 @@ std::string folderInUseText(long pid) {
            "please use the Keybook window that is open.";
 }
 
+std::string lockRefusedText(const std::string& lockPath, const std::string& what) {
+    return lockPath + " is " + what +
+           ", not a lock file of Keybook's own. Keybook writes its process id into this file "
+           "to keep a second Keybook off the folder, and will not write through it into "
+           "something else, so it will not use this folder. Remove " + lockPath +
+           " and start Keybook again.";
+}
+
 }  // namespace keybook

@@ -407,6 +407,31 @@ TEST_F(KeybookWindow, StartUpWithoutTheChapterTableEndsBeforeTheEventLoop) {
     EXPECT_FALSE(app->mainWindow()->isVisible());
 }
 
+// A Keybook.lock that is a link to the log, or a folder, would have the process id written
+// into the log, or hold nobody off: the start says what stands there and goes no further.
+TEST_F(KeybookWindow, ALockThatIsALinkOrAFolderIsRefusedAndTheLogKeepsItsContacts) {
+    namespace fs = std::filesystem;
+    seedRegistered();
+    writeLog("K1ABC", "59", "012", "ANN", "20", "");
+    const std::string log = folder.read("cvqsolog.txt");
+    const fs::path lock = folder.path() / "Keybook.lock";
+    const std::pair<const char*, void (*)(const fs::path&)> cases[] = {
+        {" is a symbolic link", [](const fs::path& p) { fs::create_symlink("cvqsolog.txt", p); }},
+        {" is a folder", [](const fs::path& p) { fs::create_directory(p); }},
+    };
+    for (const auto& [what, make] : cases) {
+        make(lock);
+        answers.expect(lock.string() + what);
+        start();
+        EXPECT_TRUE(answers.allAnswered());
+        EXPECT_TRUE(app->ended());
+        EXPECT_FALSE(app->mainWindow() && app->mainWindow()->isVisible());
+        app.reset();  // the program ends: whatever it writes on its way out is written
+        EXPECT_EQ(folder.read("cvqsolog.txt"), log) << what;
+        fs::remove(lock);
+    }
+}
+
 TEST_F(KeybookWindow, CloseButtonAsksBeforeEndingTheProgram) {
     seedRegistered();
     start();

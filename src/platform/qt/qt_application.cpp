@@ -37,10 +37,25 @@ QtApplication::~QtApplication() {
 
 QtMainWindow* QtApplication::mainWindow() const { return window_.data(); }
 
+namespace {
+
+// Why the folder behind `lock` may not be used; empty when it may.
+std::string lockRefusal(const FolderLock& lock) {
+    switch (lock.state()) {
+        case FolderLock::State::HeldByOther: return folderInUseText(lock.holder());
+        case FolderLock::State::Refused: return lockRefusedText(lock.path().string(), lock.refused());
+        case FolderLock::State::Held:
+        case FolderLock::State::Unavailable: break;
+    }
+    return {};
+}
+
+}  // namespace
+
 void QtApplication::start() {
     lock_ = std::make_unique<FolderLock>(files_.folder());
-    if (lock_->state() == FolderLock::State::HeldByOther) {
-        dialogs_->notice(folderInUseText(lock_->holder()), Icon::Critical);
+    if (const std::string refusal = lockRefusal(*lock_); !refusal.empty()) {
+        dialogs_->notice(refusal, Icon::Critical);
         endProgram();
         return;
     }
@@ -118,8 +133,8 @@ void QtApplication::openDataFolder() {
         return;
     }
     auto lock = std::make_unique<FolderLock>(chosen);
-    if (lock->state() == FolderLock::State::HeldByOther) {
-        dialogs_->notice(folderInUseText(lock->holder()), Icon::Critical);
+    if (const std::string refusal = lockRefusal(*lock); !refusal.empty()) {
+        dialogs_->notice(refusal, Icon::Critical);
         return;
     }
     // Start-up ends the program in a folder without a chapter table, so a folder without one
