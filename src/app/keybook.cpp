@@ -38,7 +38,7 @@ Keybook::Keybook(Platform p)
     keyer_.onLineFailure([this] { win_.runOnWindowThread([this] { keyingLineFailed(); }); });
     keyer_.onIdle([this] { win_.runOnWindowThread([this] { keyingEnded(); }); });
     if (p.makeRig)
-        rig_ = std::make_unique<RigControl>(p.makeRig(), [this] {
+        rig_ = std::make_unique<RigControl>(p.makeRig, [this] {
             win_.runOnWindowThread([this] { rigChanged(); });
         });
     if (p.contactTable)
