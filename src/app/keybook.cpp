@@ -108,10 +108,16 @@ void Keybook::Form_Load() {
     }
 
     ensureNoGreeting();
+    const bool logThere = files_.exists(files::kQsoLog);
     try {
         files_.ensureExists(files::kQsoLog);
     } catch (const KeybookError& e) {
-        dialogs_.notice(failureMessage(kCheckFailureHead, e, "This error occurred creating the Log"),
+        // A log that is there but may not be written to (a read-only folder or file) was
+        // not being created: what fails is every contact that would be added to it.
+        dialogs_.notice(failureMessage(kCheckFailureHead, e,
+                                       logThere ? "This error occurred opening the Log (cvqsolog.txt) "
+                                                  "to add contacts; none can be logged in this folder"
+                                                : "This error occurred creating the Log"),
                         Icon::Critical);
     }
     loadChaptersWorked();

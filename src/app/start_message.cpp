@@ -56,6 +56,13 @@ std::string folderInUseText(long pid) {
            "please use the Keybook window that is open.";
 }
 
+std::string missingFolderText(const std::string& folder) {
+    return "The data folder " + folder +
+           " does not exist or is not a folder. Keybook keeps the log and its other files "
+           "there; create it, or name another folder (keybook DIR, or KEYBOOK_FOLDER), and "
+           "start Keybook again.";
+}
+
 std::string lockRefusedText(const std::string& lockPath, const std::string& what) {
     return lockPath + " is " + what +
            ", not a lock file of Keybook's own. Keybook writes its process id into this file "

@@ -15,6 +15,8 @@ std::string greetingText();
 std::string startMessageText();
 // Another Keybook holds the data folder; `pid` is its process id, 0 when it is not known.
 std::string folderInUseText(long pid);
+// The data folder named for this start does not exist, or is not a folder.
+std::string missingFolderText(const std::string& folder);
 // The lock file's name holds `what` (a symbolic link, a folder, ...) instead of a file of its
 // own; `lockPath` is where.
 std::string lockRefusedText(const std::string& lockPath, const std::string& what);

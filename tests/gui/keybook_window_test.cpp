@@ -432,6 +432,20 @@ TEST_F(KeybookWindow, ALockThatIsALinkOrAFolderIsRefusedAndTheLogKeepsItsContact
     }
 }
 
+// A folder named by KEYBOOK_FOLDER or on the command line that is not there: started from
+// the desktop menu nobody reads stderr, so a box names it, and nothing is created.
+TEST_F(KeybookWindow, ANamedDataFolderThatDoesNotExistIsToldInAMessageBox) {
+    const std::filesystem::path gone = folder.path() / "last year";
+    answers.expect("The data folder " + gone.string() + " does not exist");
+    app = std::make_unique<QtApplication>(gone);
+    app->start();
+    EXPECT_TRUE(answers.allAnswered());
+    EXPECT_TRUE(app->ended());
+    EXPECT_FALSE(app->mainWindow());
+    app.reset();
+    EXPECT_FALSE(std::filesystem::exists(gone));
+}
+
 TEST_F(KeybookWindow, CloseButtonAsksBeforeEndingTheProgram) {
     seedRegistered();
     start();

@@ -53,6 +53,12 @@ std::string lockRefusal(const FolderLock& lock) {
 }  // namespace
 
 void QtApplication::start() {
+    // Said in a box, not only on stderr: started from the desktop menu, nobody sees stderr.
+    if (std::error_code ec; !std::filesystem::is_directory(files_.folder(), ec)) {
+        dialogs_->notice(missingFolderText(files_.folder().string()), Icon::Critical);
+        endProgram();
+        return;
+    }
     lock_ = std::make_unique<FolderLock>(files_.folder());
     if (const std::string refusal = lockRefusal(*lock_); !refusal.empty()) {
         dialogs_->notice(refusal, Icon::Critical);
