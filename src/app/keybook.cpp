@@ -121,6 +121,7 @@ void Keybook::Form_Load() {
                         Icon::Critical);
     }
     loadChaptersWorked();
+    finishInterruptedRewrite();
 
     const CwMessages messages = readCwMessages(files_).value_or(defaultCwMessages(
         std::string(reg::field(station, reg::kCall)), std::string(reg::field(station, reg::kReport)),
@@ -135,6 +136,17 @@ void Keybook::Form_Load() {
     if (registered) win_.setWindowVisible(true);
     startRigAtLoad();
     CursorSet();  // the operator starts typing the first call without reaching for the mouse
+}
+
+// What a program ended in the middle of a write left: half-written copies (removed; the file
+// they were to replace is whole) and, after Edit Contacts replaced the log, counted files
+// that do not follow it yet (counted again, as Recount does, without asking).
+void Keybook::finishInterruptedRewrite() {
+    files_.removeUnfinishedWrites();
+    if (!files_.exists(files::kRecountPending)) return;
+    if (!recount(false, false) || files_.exists(files::kRecountPending)) return;
+    win_.showStatus("Keybook was ended during an Edit Contacts save; the chapters worked and the "
+                    "bonus calls were counted again from the log.");
 }
 
 // The start-message switch is the one file start-up repairs by itself: a missing or

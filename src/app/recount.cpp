@@ -46,7 +46,9 @@ bool Keybook::refuseEmptyLog() {
 }
 
 bool Keybook::recount(bool reportFailures, bool announce) {
+    bool wroteAll = true;
     auto failed = [&](const KeybookError& e) {
+        wroteAll = false;
         if (reportFailures) dialogs_.notice(failureMessage(kCheckFailureHead, e, kRecountOperation));
     };
     std::vector<ChapterRecord> table;
@@ -98,6 +100,13 @@ bool Keybook::recount(bool reportFailures, bool announce) {
         failed(e);
     }
     if (totals.overflow) failed(overflowError());
+    // Every counted file follows the log again: a rewrite no longer waits for its recount.
+    if (wroteAll && files_.exists(files::kRecountPending)) {
+        try {
+            files_.remove(files::kRecountPending);
+        } catch (const KeybookError&) {
+        }
+    }
     ShowCounters();
     if (announce) dialogs_.notice("RECOUNT has completed  Click OK to continue");
     return true;

@@ -118,12 +118,17 @@ LogRewrite rewriteLog(DataFolder& files, std::string_view expected, std::string_
     done.backupName = logBackupName(n);
     files.writeText(done.backupName, current);
     try {
+        // Written before the log changes: a crash between the new log and the recount that
+        // follows leaves it, and the next start counts the files again from the log.
+        files.writeText(files::kRecountPending, "The log was rewritten; count from it again.\r\n");
         files.writeText(files::kQsoLog, done.written);
     } catch (const KeybookError&) {
         // The log is as it was; a backup of it beside it would only puzzle the next undo.
-        try {
-            files.remove(done.backupName);
-        } catch (const KeybookError&) {
+        for (const std::string_view left : {std::string_view(done.backupName), files::kRecountPending}) {
+            try {
+                if (files.exists(left)) files.remove(left);
+            } catch (const KeybookError&) {
+            }
         }
         throw;
     }

@@ -69,7 +69,8 @@ struct LogRewrite {
 // Contacts appended since `expected` was read (the main window logs while the table is open)
 // are kept after the replacement. The previous log is first kept as "cvqsolog.txt.N", the
 // next free number, and the new one takes its place in one rename after it is on disk, so a
-// crash at any moment leaves either the whole old log or the whole new one. Throws
+// crash at any moment leaves either the whole old log or the whole new one; files::
+// kRecountPending is written before the replace and left for the recount that follows. Throws
 // LogChangedError when the log changed other than by appends, and FileError when a step
 // fails; either way the log is as it was.
 LogRewrite rewriteLog(DataFolder&, std::string_view expected, std::string_view replacement);

@@ -90,6 +90,10 @@ public:
     // Removes a folder when it is empty and leaves it otherwise.
     virtual void removeEmptyFolder(std::string_view folder) = 0;
 
+    // Removes the half-written copies a program ended during writeText leaves; the files
+    // they were to replace are whole. Only while the folder is held (one Keybook on it).
+    virtual void removeUnfinishedWrites() {}
+
     // Moves the files among `names` that exist into a new folder named `folder`, or
     // "folder (2)", "(3)" ... when that name is taken, so no earlier folder is touched; returns
     // the name used. All of them are moved or none: when one cannot be, those already moved

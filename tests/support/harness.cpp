@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -48,6 +49,7 @@ void FailingDataFolder::writeText(std::string_view n, std::string_view bytes) {
     if (failWritesTo.count(std::string(n)))
         throw FileError(error_number::kDiskFull, "Disk full");
     inner_.writeText(n, bytes);
+    if (killAfterWriting.count(std::string(n))) ::raise(SIGKILL);
 }
 
 namespace {

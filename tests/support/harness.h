@@ -54,6 +54,9 @@ public:
         inner_.moveBackFromFolder(f, n);
     }
     void removeEmptyFolder(std::string_view f) override { inner_.removeEmptyFolder(f); }
+    void removeUnfinishedWrites() override { inner_.removeUnfinishedWrites(); }
+    // The process ends at once (SIGKILL) once the file is in place, as a power cut would.
+    std::set<std::string> killAfterWriting;
 
 private:
     DataFolder& inner_;
