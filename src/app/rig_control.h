@@ -21,8 +21,8 @@ public:
     struct State {
         bool active = false;     // a rig is chosen and the thread runs
         bool connected = false;  // it answered the last call
-        std::optional<RigReading> reading;
-        std::string why;  // what went wrong last, while not connected
+        std::optional<RigReading> reading{};
+        std::string why{};  // what went wrong last, while not connected
         friend bool operator==(const State&, const State&) = default;
     };
 

@@ -12,7 +12,7 @@ namespace keybook {
 
 struct RigSettings {
     int model = 0;             // Hamlib's model number; 0 is no rig
-    std::string port;          // a device (/dev/ttyUSB0) or a rigctld's host:port
+    std::string port{};        // a device (/dev/ttyUSB0) or a rigctld's host:port
     int serialSpeed = 0;       // baud; 0 keeps the model's default
     int pollMs = 500;
     bool connectAtStart = false;

@@ -360,15 +360,20 @@ TEST_F(KeybookWindow, EachWindowShowsItsOwnCaptionAndAnUntitledOneKeybook) {
     EXPECT_EQ(QGuiApplication::desktopFileName(), QStringLiteral("keybook"));
 }
 
-TEST_F(KeybookWindow, RecentLogAsksForCourierNewAndGetsAFixedPitchFace) {
+// What the operator sees is what counts: the columns line up when every glyph shown is as
+// wide as every other. Fontconfig's fixed-pitch flag is not asked: some fixed-width faces
+// (Noto Sans Mono) do not carry it.
+TEST_F(KeybookWindow, RecentLogAsksForCourierNewAndGetsAFixedWidthFace) {
     seedRegistered();
     start();
     QWidget* recent = app->mainWindow()->widget(Control::txtRecentLog);
     EXPECT_EQ(recent->font().family(), QStringLiteral("Courier New"));
-    EXPECT_TRUE(QFontInfo(recent->font()).fixedPitch()) << QFontInfo(recent->font()).family().toStdString();
     const QFontMetrics metrics(recent->font());
+    const QString face = QFontInfo(recent->font()).family();
+    EXPECT_EQ(metrics.horizontalAdvance(QStringLiteral("iiii")),
+              metrics.horizontalAdvance(QStringLiteral("MMMM"))) << face.toStdString();
     EXPECT_EQ(metrics.horizontalAdvance(QStringLiteral("iiiii11111")),
-              metrics.horizontalAdvance(QStringLiteral("MMMMMWWWWW")));
+              metrics.horizontalAdvance(QStringLiteral("MMMMMWWWWW"))) << face.toStdString();
 }
 
 TEST_F(KeybookWindow, DeleteLogFromTheKeyboardWithEnterKeepsTheLog) {
@@ -468,7 +473,7 @@ TEST_F(KeybookWindow, CloseButtonAsksBeforeEndingTheProgram) {
 class KeyingWindow : public KeybookWindow {
 protected:
     void SetUp() override {
-        if (!reader.usable()) GTEST_SKIP() << "no usable serial port at the first port";
+        if (!reader.usable()) GTEST_SKIP() << reader.whyUnusable();
         seedRegistered();
         startInFront();
         app->mainWindow()->action(Menu::cmmPort1)->trigger();

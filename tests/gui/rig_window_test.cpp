@@ -37,8 +37,7 @@ using qt::QtMainWindow;
 void chooseRigctld(QtMainWindow& window, const std::string& address) {
     QTimer::singleShot(0, &window, [&] {
         QWidget* form = nullptr;
-        QTest::qWaitFor([&] { return (form = QApplication::activeModalWidget()) != nullptr; }, 5000);
-        ASSERT_NE(form, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (form = QApplication::activeModalWidget()) != nullptr; }, 5000));
         ASSERT_TRUE(bringToFront(*form));  // what a window manager does with a new dialog
         if (!address.empty()) {
             QTest::keyClicks(form->focusWidget(), "net rigctl");
