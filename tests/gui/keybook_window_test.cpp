@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 
 #include <QApplication>
@@ -15,7 +16,9 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -449,6 +452,48 @@ TEST_F(KeybookWindow, ANamedDataFolderThatDoesNotExistIsToldInAMessageBox) {
     EXPECT_FALSE(app->mainWindow());
     app.reset();
     EXPECT_FALSE(std::filesystem::exists(gone));
+}
+
+// What a screen reader hears of the status bar: each label's name and, in its description,
+// the value shown; and the window carries Keybook's icon.
+TEST_F(KeybookWindow, StatusValuesReachScreenReadersAndTheWindowHasItsIcon) {
+    seedRegistered();
+    QtMainWindow& window = startInFront();
+    for (const char* name : {"keyingSpeed", "rigStatus", "dataFolder"}) {
+        const QLabel* label = window.findChild<QLabel*>(QString::fromLatin1(name));
+        ASSERT_NE(label, nullptr) << name;
+        EXPECT_FALSE(label->text().isEmpty()) << name;
+        EXPECT_EQ(label->accessibleDescription(), label->text()) << name;
+    }
+    key(Qt::Key_PageUp);  // faster: the new speed is what is read out
+    const QLabel* speed = window.findChild<QLabel*>(QStringLiteral("keyingSpeed"));
+    EXPECT_EQ(speed->accessibleDescription(), speed->text());
+    EXPECT_FALSE(window.windowIcon().isNull());
+    EXPECT_FALSE(window.windowIcon().pixmap(32, 32).isNull());
+}
+
+// On a 1280x1024 screen scaled 1.5 times the free area is some 850x680: the window opens
+// inside it. Run again in a child with that scale, as the operator's desktop would set it.
+TEST_F(KeybookWindow, OpensNoLargerThanTheScreensFreeArea) {
+    if (qEnvironmentVariable("QT_SCALE_FACTOR") != QStringLiteral("1.5")) {
+        QProcess scaled;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("1.5"));
+        scaled.setProcessEnvironment(env);
+        scaled.setProcessChannelMode(QProcess::ForwardedChannels);
+        scaled.start(QCoreApplication::applicationFilePath(),
+                     {QStringLiteral("--gtest_filter=KeybookWindow.OpensNoLargerThanTheScreensFreeArea")});
+        ASSERT_TRUE(scaled.waitForFinished(60000));
+        EXPECT_EQ(scaled.exitCode(), 0) << "the window did not fit at 1.5 times";
+    }
+    seedRegistered();
+    QtMainWindow& window = startInFront();
+    const QRect free = window.screen()->availableGeometry();
+    EXPECT_LE(window.width(), free.width());
+    EXPECT_LE(window.height(), free.height());
+    std::cout << "screen free area " << free.width() << "x" << free.height() << ", window "
+              << window.width() << "x" << window.height() << ", least it can be "
+              << window.minimumSizeHint().width() << "x" << window.minimumSizeHint().height() << "\n";
 }
 
 TEST_F(KeybookWindow, CloseButtonAsksBeforeEndingTheProgram) {

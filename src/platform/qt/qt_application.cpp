@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QTimer>
 #include <system_error>
 
@@ -21,6 +22,12 @@ namespace keybook::qt {
 void nameApplication() {
     QCoreApplication::setApplicationName(QStringLiteral("Keybook"));
     QGuiApplication::setDesktopFileName(QStringLiteral("keybook"));
+    // The icon theme's, where the package installed it; else the copy built into the program.
+    QIcon icon = QIcon::fromTheme(QStringLiteral("keybook"));
+    if (icon.isNull())
+        for (const int size : {16, 32, 48, 64, 256})
+            icon.addFile(QStringLiteral(":/icons/%1x%1/keybook.png").arg(size));
+    QGuiApplication::setWindowIcon(icon);
 }
 
 QtApplication::QtApplication(std::filesystem::path dataFolder, std::unique_ptr<Dialogs> dialogs)
