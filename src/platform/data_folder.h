@@ -71,6 +71,14 @@ public:
     virtual void writeText(std::string_view name, std::string_view bytes) = 0;
     // The same, each line ended by CR LF.
     void writeLines(std::string_view name, const std::vector<std::string>& lines);
+    // The same, but a file that already holds exactly these lines is left alone: nothing is
+    // written, and nothing waits for the disk.
+    void writeLinesIfChanged(std::string_view name, const std::vector<std::string>& lines);
+    // Keeps the file `from` is now under the new name `to` as well, as it is: a later
+    // writeText of `from` puts a new file in its place and leaves `to` as it was. A second
+    // name of the same file where the disk allows it (nothing copied), else a copy. Throws
+    // FileError, also when `to` exists.
+    virtual void keepAs(std::string_view from, std::string_view to);
     // Creates a missing file empty; leaves an existing one as it is.
     virtual void ensureExists(std::string_view name) = 0;
     // Throws FileError 53 when the file is missing.

@@ -52,6 +52,11 @@ void FailingDataFolder::writeText(std::string_view n, std::string_view bytes) {
     if (killAfterWriting.count(std::string(n))) ::raise(SIGKILL);
 }
 
+void FailingDataFolder::keepAs(std::string_view from, std::string_view to) {
+    if (failWritesTo.count(std::string(to))) throw FileError(error_number::kDiskFull, "Disk full");
+    inner_.keepAs(from, to);
+}
+
 namespace {
 
 void failIfChosen(const std::set<std::string>& chosen, std::string_view n) {

@@ -207,6 +207,20 @@ void OsDataFolder::moveBackFromFolder(std::string_view folder, std::string_view 
     syncDirectory(source.parent_path());
 }
 
+void OsDataFolder::keepAs(std::string_view from, std::string_view to) {
+    const std::filesystem::path source = resolve(from), target = resolve(to);
+    if (::link(source.c_str(), target.c_str()) == 0) {
+        syncFolder();
+        return;
+    }
+    // File systems without second names (FAT on a USB stick) get a copy.
+    if (errno == EPERM || errno == EXDEV || errno == EMLINK || errno == EOPNOTSUPP || errno == ENOSYS) {
+        DataFolder::keepAs(from, to);
+        return;
+    }
+    throw errorFromErrno(errno);
+}
+
 // writeText's copies are "<name>.new"; nothing else of the folder is touched.
 void OsDataFolder::removeUnfinishedWrites() {
     std::error_code ec;
