@@ -63,7 +63,7 @@ void Keybook::Form_Load() {
     const bool registered = files_.exists(files::kLogOn);
     std::vector<std::string> station;
     if (!registered) {
-        dialogs_.notice(greetingText(), Icon::None, "");
+        dialogs_.notice(greetingText(files_.location()), Icon::None, "");
         dialogs_.notice(kSecondFirstRunMessage);
         win_.setWindowVisible(false);
         registration_.showEmpty();

@@ -4,7 +4,9 @@
 
 namespace keybook {
 
-std::string greetingText() {
+std::string greetingText(std::string_view dataFolder) {
+    const std::string where =
+        dataFolder.empty() ? std::string() : " (Keybook's data folder, " + std::string(dataFolder) + ")";
     return std::string("Welcome to Keybook.  This program was created by ") +
            "the Keybook developers, N0CALL, " + "for use by friends to log contacts " +
            "in the annual Cable Veteran QSO Party.  No warranty or " +
@@ -17,7 +19,7 @@ std::string greetingText() {
            "environment.  In addition to the Keybook program, the CVChapters " +
            "file is required and a History file is optional.  You must load " +
            "the additional files to the same folder where the program is " +
-           "loaded.  Questions and/or other feedback can be sent to: " + "keybook@example.org";
+           "loaded" + where + ".  Questions and/or other feedback can be sent to: " + "keybook@example.org";
 }
 
 std::string startMessageText() {

@@ -60,6 +60,9 @@ class DataFolder {
 public:
     virtual ~DataFolder() = default;
 
+    // Where the folder is, as the operator would look for it; empty when it is nowhere on disk.
+    virtual std::string location() const { return {}; }
+
     virtual bool exists(std::string_view name) const = 0;
     // The file's bytes as they are. Throws FileError (53 when the file is missing).
     virtual std::string readText(std::string_view name) const = 0;
