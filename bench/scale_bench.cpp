@@ -95,7 +95,9 @@ int main() {
         h.keybook->mnuSearchLog_Click();
     });
     measure("Edit Contacts: open the table", h, true, [&] { h.keybook->mnuEditContacts_Click(); });
-    // The save writes the backup and the new log (each synced), then recounts.
+    // The save keeps the old log as the backup under a second name, writes the new log
+    // (synced), then recounts; counted files the log still agrees with are not rewritten.
+    // The figure includes opening the table.
     measure("Edit Contacts: save one edit", h, true, [&] {
         h.keybook->mnuEditContacts_Click();
         ContactEditor& editor = *h.keybook->contactEditor();

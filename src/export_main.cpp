@@ -1,12 +1,18 @@
 // keybook-export: writes the Cabrillo log, the ADIF log or the submission file of a data
 // folder without opening the window, for a log manager who receives a folder or a script.
 
+#include <iconv.h>
+#include <langinfo.h>
+
 #include <chrono>
+#include <clocale>
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
 #include <iostream>
 #include <string>
 
+#include "logbook/data_files.h"
 #include "logbook/file_error.h"
 #include "os/os_data_folder.h"
 #include "reports/export_files.h"
@@ -14,14 +20,61 @@
 
 namespace {
 
+constexpr const char* kUsage =
+    "usage: keybook-export --cabrillo DIR | --adif DIR [--digital-mode MODE]"
+    " | --report DIR | --review DIR\n"
+    "       keybook-export --help | --version\n"
+    "Writes the file into DIR, the Keybook data folder, and prints its name.\n"
+    "--review lists the contacts a log manager would question and exits 1 when\n"
+    "there are any, 0 when there are none; it changes nothing.\n";
+
 int usage() {
-    std::cerr << "usage: keybook-export --cabrillo DIR | --adif DIR [--digital-mode MODE]"
-                 " | --report DIR | --review DIR\n"
-                 "Writes the file into DIR, the Keybook data folder, and prints its name.\n"
-                 "--review lists the contacts a log manager would question and exits 1 when\n"
-                 "there are any, 0 when there are none; it changes nothing.\n";
+    std::cerr << kUsage;
     return 2;
 }
+
+// Log text (Windows-1252) as the terminal shows it: in the locale's character set, with
+// control bytes, and characters the set lacks, written as \xNN so that the log cannot move
+// the cursor or change the terminal's settings.
+class TerminalText {
+public:
+    TerminalText() {
+        std::setlocale(LC_CTYPE, "");
+        const std::string codeset = nl_langinfo(CODESET);
+        convert_ = ::iconv_open((codeset + "//TRANSLIT").c_str(), "CP1252");
+    }
+    ~TerminalText() {
+        if (convert_ != reinterpret_cast<iconv_t>(-1)) ::iconv_close(convert_);
+    }
+    TerminalText(const TerminalText&) = delete;
+    TerminalText& operator=(const TerminalText&) = delete;
+
+    std::string operator()(std::string_view cp1252) const {
+        std::string out;
+        for (const char ch : cp1252) {
+            const auto byte = static_cast<unsigned char>(ch);
+            if (byte >= 0x20 && byte < 0x7F) {
+                out += ch;
+                continue;
+            }
+            char in[1] = {ch}, shown[16];
+            char *from = in, *to = shown;
+            std::size_t left = 1, room = sizeof shown;
+            if (byte >= 0x80 && convert_ != reinterpret_cast<iconv_t>(-1) &&
+                ::iconv(convert_, &from, &left, &to, &room) != static_cast<std::size_t>(-1)) {
+                out.append(shown, to);
+                continue;
+            }
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+            out += escaped;
+        }
+        return out;
+    }
+
+private:
+    iconv_t convert_;
+};
 
 // 0: nothing to question, 1: contacts listed, 2: the log could not be read.
 int review(const keybook::DataFolder& folder) {
@@ -32,7 +85,8 @@ int review(const keybook::DataFolder& folder) {
         std::cerr << "keybook-export: " << e.description() << " (error " << e.number() << ")\n";
         return 2;
     }
-    for (const keybook::ReviewFinding& f : found) std::cout << keybook::reviewLine(f) << "\n";
+    const TerminalText shown;
+    for (const keybook::ReviewFinding& f : found) std::cout << shown(keybook::reviewLine(f)) << "\n";
     return found.empty() ? 0 : 1;
 }
 
@@ -45,16 +99,44 @@ std::string utcTimestamp() {
     return stamp;
 }
 
+// A report that counts nothing would go to the log manager as a log without contacts.
+void refuseALogWithNothingToCount(const keybook::OsDataFolder& folder, const keybook::ExportInput& in) {
+    using keybook::ExportRefused;
+    const std::string log = (folder.folder() / keybook::files::kQsoLog).string();
+    if (in.log.empty()) throw ExportRefused(log + " holds no contact; no report was written.");
+    const std::vector<std::size_t> bad = keybook::unreadableRecords(in.log);
+    if (bad.size() == in.log.size())
+        throw ExportRefused("No record of " + log + " can be read (records " +
+                            keybook::listOfNumbers(bad) +
+                            " have a date, time, band or mode that cannot be read); no report "
+                            "was written.");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     using namespace keybook;
+    if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
+        std::cout << kUsage;
+        return 0;
+    }
+    if (argc == 2 && std::string(argv[1]) == "--version") {
+        std::cout << "keybook-export " KEYBOOK_VERSION "\n";
+        return 0;
+    }
     if (argc < 3) return usage();
     const std::string kind = argv[1];
     std::string digitalMode = "RTTY";
     if (argc == 5 && std::string(argv[3]) == "--digital-mode") digitalMode = argv[4];
     else if (argc != 3) return usage();
+    if (kind != "--review" && kind != "--cabrillo" && kind != "--adif" && kind != "--report")
+        return usage();
 
+    std::error_code ec;
+    if (!std::filesystem::is_directory(argv[2], ec)) {
+        std::cerr << "keybook-export: " << argv[2] << " is not a folder; name the Keybook data folder.\n";
+        return kind == "--review" ? 2 : 1;
+    }
     OsDataFolder folder(argv[2]);
     try {
         if (kind == "--review") return review(folder);
@@ -62,13 +144,13 @@ int main(int argc, char** argv) {
         ExportOutcome out;
         if (kind == "--cabrillo") out = writeCabrilloFile(folder, in);
         else if (kind == "--adif") out = writeAdifFile(folder, in, digitalMode, utcTimestamp());
-        else if (kind == "--report") {
+        else {
             // The same check To File makes in its recount: a report over chapters the table
             // does not hold would be refused by the log manager.
             refuseChaptersNotInTable(folder, in);
+            refuseALogWithNothingToCount(folder, in);
             out = writeSubmissionFile(folder, in);
         }
-        else return usage();
         std::cout << (folder.folder() / out.fileName).string() << "\n";
         if (!out.badRecords.empty())
             std::cerr << "records " << listOfNumbers(out.badRecords)

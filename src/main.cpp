@@ -55,10 +55,8 @@ int main(int argc, char* argv[]) {
     const keybook::DataFolderChoice choice = keybook::chooseDataFolder(
         options.folder, std::getenv("KEYBOOK_FOLDER"), std::filesystem::current_path(), userFolder);
     std::error_code ec;
-    if (!choice.userFolder && !std::filesystem::is_directory(choice.folder, ec)) {
+    if (!choice.userFolder && !std::filesystem::is_directory(choice.folder, ec))
         std::fprintf(stderr, "keybook: %s is not a folder\n", choice.folder.c_str());
-        return 2;
-    }
     if (choice.userFolder) {
         if (const std::string failure = keybook::seedDataFolder(choice.folder, shippedChapterTable());
             !failure.empty()) {
@@ -73,6 +71,6 @@ int main(int argc, char* argv[]) {
     app.setShippedChapterTable(shippedChapterTable());
     if (options.rig) app.overrideRig(*options.rig);
     app.start();
-    if (app.ended()) return 0;
+    if (app.ended()) return std::filesystem::is_directory(choice.folder, ec) ? 0 : 2;
     return QApplication::exec();
 }

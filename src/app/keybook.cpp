@@ -35,7 +35,7 @@ Keybook::Keybook(Platform p)
     keyer_.onLineFailure([this] { win_.runOnWindowThread([this] { keyingLineFailed(); }); });
     keyer_.onIdle([this] { win_.runOnWindowThread([this] { keyingEnded(); }); });
     if (p.makeRig)
-        rig_ = std::make_unique<RigControl>(p.makeRig(), [this] {
+        rig_ = std::make_unique<RigControl>(p.makeRig, [this] {
             win_.runOnWindowThread([this] { rigChanged(); });
         });
     if (p.contactTable)
@@ -60,7 +60,7 @@ void Keybook::Form_Load() {
     const bool registered = files_.exists(files::kLogOn);
     std::vector<std::string> station;
     if (!registered) {
-        dialogs_.notice(greetingText(), Icon::None, "");
+        dialogs_.notice(greetingText(files_.location()), Icon::None, "");
         dialogs_.notice(kSecondFirstRunMessage);
         win_.setWindowVisible(false);
         registration_.showEmpty();
@@ -105,13 +105,20 @@ void Keybook::Form_Load() {
     }
 
     ensureNoGreeting();
+    const bool logThere = files_.exists(files::kQsoLog);
     try {
         files_.ensureExists(files::kQsoLog);
     } catch (const KeybookError& e) {
-        dialogs_.notice(failureMessage(kCheckFailureHead, e, "This error occurred creating the Log"),
+        // A log that is there but may not be written to (a read-only folder or file) was
+        // not being created: what fails is every contact that would be added to it.
+        dialogs_.notice(failureMessage(kCheckFailureHead, e,
+                                       logThere ? "This error occurred opening the Log (cvqsolog.txt) "
+                                                  "to add contacts; none can be logged in this folder"
+                                                : "This error occurred creating the Log"),
                         Icon::Critical);
     }
     loadChaptersWorked();
+    finishInterruptedRewrite();
 
     const CwMessages messages = readCwMessages(files_).value_or(defaultCwMessages(
         std::string(reg::field(station, reg::kCall)), std::string(reg::field(station, reg::kReport)),
@@ -126,6 +133,17 @@ void Keybook::Form_Load() {
     if (registered) win_.setWindowVisible(true);
     startRigAtLoad();
     CursorSet();  // the operator starts typing the first call without reaching for the mouse
+}
+
+// What a program ended in the middle of a write left: half-written copies (removed; the file
+// they were to replace is whole) and, after Edit Contacts replaced the log, counted files
+// that do not follow it yet (counted again, as Recount does, without asking).
+void Keybook::finishInterruptedRewrite() {
+    files_.removeUnfinishedWrites();
+    if (!files_.exists(files::kRecountPending)) return;
+    if (!recount(false, false) || files_.exists(files::kRecountPending)) return;
+    win_.showStatus("Keybook was ended during an Edit Contacts save; the chapters worked and the "
+                    "bonus calls were counted again from the log.");
 }
 
 // The start-message switch is the one file start-up repairs by itself: a missing or

@@ -194,6 +194,7 @@ public:
 
 private:
     void loadChaptersWorked();
+    void finishInterruptedRewrite();
     void takeRegistration(const std::vector<std::string>& fields);
     void checkUtcOffset(const std::vector<std::string>& station);
     void fillRecentLogAtStartUp();

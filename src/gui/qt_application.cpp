@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QTimer>
 #include <system_error>
 
@@ -21,6 +22,12 @@ namespace keybook::qt {
 void nameApplication() {
     QCoreApplication::setApplicationName(QStringLiteral("Keybook"));
     QGuiApplication::setDesktopFileName(QStringLiteral("keybook"));
+    // The icon theme's, where the package installed it; else the copy built into the program.
+    QIcon icon = QIcon::fromTheme(QStringLiteral("keybook"));
+    if (icon.isNull())
+        for (const int size : {16, 32, 48, 64, 256})
+            icon.addFile(QStringLiteral(":/icons/%1x%1/keybook.png").arg(size));
+    QGuiApplication::setWindowIcon(icon);
 }
 
 QtApplication::QtApplication(std::filesystem::path dataFolder, std::unique_ptr<Dialogs> dialogs)
@@ -37,10 +44,31 @@ QtApplication::~QtApplication() {
 
 QtMainWindow* QtApplication::mainWindow() const { return window_.data(); }
 
+namespace {
+
+// Why the folder behind `lock` may not be used; empty when it may.
+std::string lockRefusal(const FolderLock& lock) {
+    switch (lock.state()) {
+        case FolderLock::State::HeldByOther: return folderInUseText(lock.holder());
+        case FolderLock::State::Refused: return lockRefusedText(lock.path().string(), lock.refused());
+        case FolderLock::State::Held:
+        case FolderLock::State::Unavailable: break;
+    }
+    return {};
+}
+
+}  // namespace
+
 void QtApplication::start() {
+    // Said in a box, not only on stderr: started from the desktop menu, nobody sees stderr.
+    if (std::error_code ec; !std::filesystem::is_directory(files_.folder(), ec)) {
+        dialogs_->notice(missingFolderText(files_.folder().string()), Icon::Critical);
+        endProgram();
+        return;
+    }
     lock_ = std::make_unique<FolderLock>(files_.folder());
-    if (lock_->state() == FolderLock::State::HeldByOther) {
-        dialogs_->notice(folderInUseText(lock_->holder()), Icon::Critical);
+    if (const std::string refusal = lockRefusal(*lock_); !refusal.empty()) {
+        dialogs_->notice(refusal, Icon::Critical);
         endProgram();
         return;
     }
@@ -118,8 +146,8 @@ void QtApplication::openDataFolder() {
         return;
     }
     auto lock = std::make_unique<FolderLock>(chosen);
-    if (lock->state() == FolderLock::State::HeldByOther) {
-        dialogs_->notice(folderInUseText(lock->holder()), Icon::Critical);
+    if (const std::string refusal = lockRefusal(*lock); !refusal.empty()) {
+        dialogs_->notice(refusal, Icon::Critical);
         return;
     }
     // Start-up ends the program in a folder without a chapter table, so a folder without one

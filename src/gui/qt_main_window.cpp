@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
 
@@ -105,7 +106,15 @@ QtMainWindow::QtMainWindow()
     for (Control c : kAllControls)
         if (auto* edit = qobject_cast<EntryLineEdit*>(widget(c))) setPasteRules(*edit, c);
     setTabOrder({std::begin(kClockTabOrder), std::end(kClockTabOrder)});
-    resize(1100, 700);
+    fitOnScreen();
+}
+
+void QtMainWindow::fitOnScreen() {
+    // The size it was laid out for, or the screen's free area (without panels) when that
+    // is smaller, as on a 1280x1024 screen scaled 1.5 times.
+    QSize size(1100, 700);
+    if (const QScreen* s = screen()) size = size.boundedTo(s->availableGeometry().size());
+    resize(size);
 }
 
 QtMainWindow::~QtMainWindow() {
@@ -422,15 +431,24 @@ void QtMainWindow::runOnWindowThread(std::function<void()> f) {
     QMetaObject::invokeMethod(this, std::move(f), Qt::QueuedConnection);
 }
 
-void QtMainWindow::setRigStatus(std::string_view text) { rigStatus_->setText(fromCp1252(text)); }
-void QtMainWindow::setKeyingSpeed(std::string_view text) {
-    keyingSpeed_->setText(fromCp1252(text));
+namespace {
+
+// A screen reader names a label by its accessible name and reads its description: the value
+// shown goes there too, or "Rig" is all that is heard.
+void showValue(QLabel& label, const QString& text) {
+    label.setText(text);
+    label.setAccessibleDescription(text);
 }
+
+}  // namespace
+
+void QtMainWindow::setRigStatus(std::string_view text) { showValue(*rigStatus_, fromCp1252(text)); }
+void QtMainWindow::setKeyingSpeed(std::string_view text) { showValue(*keyingSpeed_, fromCp1252(text)); }
 
 SendTextWindow& QtMainWindow::sendTextWindow() { return *sendText_; }
 
 void QtMainWindow::setDataFolder(const QString& path) {
-    folderStatus_->setText(QStringLiteral("Folder: ") + path);
+    showValue(*folderStatus_, QStringLiteral("Folder: ") + path);
     folderStatus_->setToolTip(path);
 }
 

@@ -90,6 +90,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Opens at its laid-out size, or no larger than the screen's free area.
+    void fitOnScreen();
     WindowHandlers* core() const { return forwarding_ ? handlers_.get() : nullptr; }
     std::optional<Control> controlOf(const QObject* widget) const;
     bool onFocusEvent(QWidget& widget, Control c, QEvent& event);

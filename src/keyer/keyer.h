@@ -85,7 +85,7 @@ public:
 
 private:
     struct Send {
-        std::vector<CharacterPlan> characters;
+        std::vector<CharacterPlan> characters{};
         std::size_t next = 0;
         bool typed = false;
         std::size_t firstTyped = 0;  // 1 when a word gap sets the typing off from a message

@@ -17,6 +17,9 @@ inline constexpr std::string_view kHistory = "cvhistory.txt";
 inline constexpr std::string_view kLogOn = "LogOnFile.txt";
 inline constexpr std::string_view kNoGreeting = "NoGreeting.txt";
 inline constexpr std::string_view kCwMessages = "CWBuffRecord.txt";
+// Present from just before Edit Contacts replaces the log until the files counted from the
+// log (chapters worked, bonus calls) have been rebuilt: a start that finds it rebuilds them.
+inline constexpr std::string_view kRecountPending = "KeybookRecount.txt";
 
 // The name a file gets when it is created: the first spelling of its group. Names that
 // differ only in letter case already meet through case-blind matching; this also maps the

@@ -19,15 +19,17 @@ bool endsLine(std::string_view bytes) { return !bytes.empty() && bytes.back() ==
 
 }  // namespace
 
-LogDocument LogDocument::parse(std::string_view bytes) {
+LogDocument LogDocument::parse(std::string bytes) {
     LogDocument doc;
-    while (!bytes.empty()) {
-        const std::size_t lf = bytes.find('\n');
-        const std::size_t length = lf == std::string_view::npos ? bytes.size() : lf + 1;
-        const std::string_view line = bytes.substr(0, length);
-        bytes.remove_prefix(length);
+    doc.source_ = std::move(bytes);
+    const std::string_view all(doc.source_);
+    for (std::size_t offset = 0; offset < all.size();) {
+        const std::size_t lf = all.find('\n', offset);
+        const std::size_t length = (lf == std::string_view::npos ? all.size() : lf + 1) - offset;
+        const std::string_view line = all.substr(offset, length);
         Line kept;
-        kept.original = std::string(line);
+        kept.original = Span{offset, length};
+        offset += length;
         kept.isContact = !isBlank(line);
         if (kept.isContact) kept.record = QsoRecord::fromLine(withoutLineEnd(line));
         doc.lines_.push_back(std::move(kept));
@@ -79,11 +81,12 @@ void LogDocument::move(std::size_t from, std::size_t to) {
 
 std::string LogDocument::bytes() const {
     std::string out;
+    out.reserve(source_.size() + 128);
     for (const Line& line : lines_) {
         // A torn last line (a crash while it was appended) must not glue onto what follows.
         if (!out.empty() && !endsLine(out)) out += "\r\n";
         if (line.original) {
-            out += *line.original;
+            out += originalOf(line);
         } else {
             out += line.record.toLine();
             out += "\r\n";
@@ -98,32 +101,41 @@ LogChangedError::LogChangedError()
 
 std::string logBackupName(int n) { return std::string(files::kQsoLog) + "." + std::to_string(n); }
 
-LogRewrite rewriteLog(DataFolder& files, std::string_view expected, std::string_view replacement) {
-    const std::string current = files.readText(files::kQsoLog);
-    if (current.size() < expected.size() || current.compare(0, expected.size(), expected) != 0)
-        throw LogChangedError();
-
+LogRewrite rewriteLog(DataFolder& files, std::string_view expected, std::string replacement) {
     LogRewrite done;
-    done.written = replacement;
-    const std::string_view appended = std::string_view(current).substr(expected.size());
-    if (!appended.empty()) {
-        if (!done.written.empty() && !endsLine(done.written) && appended.front() != '\r' &&
-            appended.front() != '\n')
-            done.written += "\r\n";
-        done.written += appended;
+    done.written = std::move(replacement);
+    {
+        // Held only while it is compared: the backup is the file itself, not these bytes.
+        const std::string current = files.readText(files::kQsoLog);
+        if (current.size() < expected.size() || current.compare(0, expected.size(), expected) != 0)
+            throw LogChangedError();
+        const std::string_view appended = std::string_view(current).substr(expected.size());
+        if (!appended.empty()) {
+            if (!done.written.empty() && !endsLine(done.written) && appended.front() != '\r' &&
+                appended.front() != '\n')
+                done.written += "\r\n";
+            done.written += appended;
+        }
     }
 
     int n = 1;
     while (files.exists(logBackupName(n))) ++n;
     done.backupName = logBackupName(n);
-    files.writeText(done.backupName, current);
+    // The log's own file becomes the backup when the new log takes its name: nothing is
+    // copied, and the backup holds what was on disk, byte for byte.
+    files.keepAs(files::kQsoLog, done.backupName);
     try {
+        // Written before the log changes: a crash between the new log and the recount that
+        // follows leaves it, and the next start counts the files again from the log.
+        files.writeText(files::kRecountPending, "The log was rewritten; count from it again.\r\n");
         files.writeText(files::kQsoLog, done.written);
     } catch (const KeybookError&) {
         // The log is as it was; a backup of it beside it would only puzzle the next undo.
-        try {
-            files.remove(done.backupName);
-        } catch (const KeybookError&) {
+        for (const std::string_view left : {std::string_view(done.backupName), files::kRecountPending}) {
+            try {
+                if (files.exists(left)) files.remove(left);
+            } catch (const KeybookError&) {
+            }
         }
         throw;
     }

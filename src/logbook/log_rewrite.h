@@ -17,8 +17,11 @@ namespace keybook {
 
 class LogDocument {
 public:
-    // The log's bytes as read from the file; blank lines are kept but are not contacts.
-    static LogDocument parse(std::string_view bytes);
+    // The log's bytes as read from the file; blank lines are kept but are not contacts. The
+    // document keeps them, once, as the lines it has not changed and as source().
+    static LogDocument parse(std::string bytes);
+    // The bytes it was read from, whatever was changed since.
+    const std::string& source() const { return source_; }
 
     std::size_t size() const { return contacts_.size(); }
     const QsoRecord& contact(std::size_t i) const { return lines_[contacts_[i]].record; }
@@ -39,14 +42,21 @@ public:
     std::string bytes() const;
 
 private:
+    struct Span {
+        std::size_t offset, length;
+    };
     struct Line {
         QsoRecord record;
-        std::optional<std::string> original;  // the bytes read, line end included
+        std::optional<Span> original;  // the bytes read, line end included, within source_
         bool isContact = true;
         bool added = false;
     };
     void rebuildIndex();
+    std::string_view originalOf(const Line& line) const {
+        return std::string_view(source_).substr(line.original->offset, line.original->length);
+    }
 
+    std::string source_;
     std::vector<Line> lines_;
     std::vector<std::size_t> contacts_;  // the contacts' positions in lines_
     std::size_t changes_ = 0;            // edits, deletions and insertions since parse
@@ -68,11 +78,12 @@ struct LogRewrite {
 // Rewrites the log from `expected` (the bytes an edit started from) to `replacement`.
 // Contacts appended since `expected` was read (the main window logs while the table is open)
 // are kept after the replacement. The previous log is first kept as "cvqsolog.txt.N", the
-// next free number, and the new one takes its place in one rename after it is on disk, so a
-// crash at any moment leaves either the whole old log or the whole new one. Throws
+// next free number (DataFolder::keepAs: the same file under a second name), and the new one takes its place in one rename after it is on disk, so a
+// crash at any moment leaves either the whole old log or the whole new one; files::
+// kRecountPending is written before the replace and left for the recount that follows. Throws
 // LogChangedError when the log changed other than by appends, and FileError when a step
 // fails; either way the log is as it was.
-LogRewrite rewriteLog(DataFolder&, std::string_view expected, std::string_view replacement);
+LogRewrite rewriteLog(DataFolder&, std::string_view expected, std::string replacement);
 
 // The name of the n-th backup of the log.
 std::string logBackupName(int n);

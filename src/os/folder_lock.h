@@ -4,6 +4,7 @@
 // other's; so a window holds the folder while it runs.
 
 #include <filesystem>
+#include <string>
 
 namespace keybook {
 
@@ -16,6 +17,7 @@ public:
         Held,          // this object holds the folder until it goes
         HeldByOther,   // another process (or another lock of this one) holds it
         Unavailable,   // no lock file can be made (a read-only folder): nobody is held off
+        Refused,       // something other than a file of its own stands at the lock's name
     };
 
     // Takes the folder when it is free. The lock is the kernel's (flock) and ends with the
@@ -28,8 +30,13 @@ public:
     State state() const { return state_; }
     // With HeldByOther: the process id the holder wrote, or 0 when it could not be read.
     long holder() const { return holder_; }
+    // With Refused: what stands there ("a symbolic link", "a folder", ...), and where.
+    const std::string& refused() const { return refused_; }
+    const std::filesystem::path& path() const { return path_; }
 
 private:
+    std::filesystem::path path_;
+    std::string refused_;
     int fd_ = -1;
     State state_ = State::Unavailable;
     long holder_ = 0;

@@ -1,6 +1,7 @@
 #include "os/hamlib_rig.h"
 
 #include <hamlib/rig.h>
+#include <sys/socket.h>
 
 #include <algorithm>
 #include <clocale>
@@ -51,11 +52,19 @@ bool HamlibRig::open(const RigSettings& s, std::string& why) {
         return false;
     }
     rig_ = rig;
+    if (rig->state.rigport.type.rig == RIG_PORT_NETWORK) {
+        std::lock_guard lock(socketMutex_);
+        socket_ = rig->state.rigport.fd;
+    }
     return true;
 }
 
 void HamlibRig::close() {
     if (!rig_) return;
+    {
+        std::lock_guard lock(socketMutex_);
+        socket_ = -1;
+    }
     rig_close(rig_);
     rig_cleanup(rig_);
     rig_ = nullptr;
@@ -88,6 +97,13 @@ bool HamlibRig::setMode(const std::string& mode) {
     const rmode_t m = rig_parse_mode(mode.c_str());
     return rig_ && m != RIG_MODE_NONE &&
            rig_set_mode(rig_, RIG_VFO_CURR, m, RIG_PASSBAND_NOCHANGE) == RIG_OK;
+}
+
+void HamlibRig::interrupt() {
+    // Reading only: Hamlib's own goodbye on close still goes out. A read under way ends at
+    // once; the socket itself stays Hamlib's to close.
+    std::lock_guard lock(socketMutex_);
+    if (socket_ >= 0) ::shutdown(socket_, SHUT_RD);
 }
 
 std::vector<RigModel> hamlibModels() {

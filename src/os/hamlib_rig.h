@@ -3,6 +3,7 @@
 // (model 2, "host:port"). Every call is bounded by Hamlib's own time-out, set short, and
 // retries are left to RigControl so that a switched-off rig never holds its thread long.
 
+#include <mutex>
 #include <vector>
 
 #include "platform/rig.h"
@@ -20,9 +21,13 @@ public:
     std::optional<RigReading> read(std::string& why) override;
     bool tune(long long hertz) override;
     bool setMode(const std::string& mode) override;
+    void interrupt() override;
 
 private:
     s_rig* rig_ = nullptr;
+    // The open connection's socket, for interrupt; -1 without one (a serial port included).
+    std::mutex socketMutex_;
+    int socket_ = -1;
 };
 
 // Every model in Hamlib's registry, by number, as rigctl -l lists them.

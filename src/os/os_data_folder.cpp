@@ -207,6 +207,31 @@ void OsDataFolder::moveBackFromFolder(std::string_view folder, std::string_view 
     syncDirectory(source.parent_path());
 }
 
+void OsDataFolder::keepAs(std::string_view from, std::string_view to) {
+    const std::filesystem::path source = resolve(from), target = resolve(to);
+    if (::link(source.c_str(), target.c_str()) == 0) {
+        syncFolder();
+        return;
+    }
+    // File systems without second names (FAT on a USB stick) get a copy.
+    if (errno == EPERM || errno == EXDEV || errno == EMLINK || errno == EOPNOTSUPP || errno == ENOSYS) {
+        DataFolder::keepAs(from, to);
+        return;
+    }
+    throw errorFromErrno(errno);
+}
+
+// writeText's copies are "<name>.new"; nothing else of the folder is touched.
+void OsDataFolder::removeUnfinishedWrites() {
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() > 4 && name.ends_with(".new") && it->is_regular_file(ec) &&
+            !it->is_symlink(ec))
+            ::unlink(it->path().c_str());
+    }
+}
+
 void OsDataFolder::removeEmptyFolder(std::string_view folder) {
     if (::rmdir((folder_ / std::string(folder)).c_str()) == 0) syncFolder();
 }

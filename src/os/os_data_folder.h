@@ -24,6 +24,9 @@ public:
     std::optional<std::string> moveIntoFolder(std::string_view name, std::string_view folder) override;
     void moveBackFromFolder(std::string_view folder, std::string_view onDiskName) override;
     void removeEmptyFolder(std::string_view folder) override;
+    void removeUnfinishedWrites() override;
+    std::string location() const override { return folder_.string(); }
+    void keepAs(std::string_view from, std::string_view to) override;
 
     // The path a name reaches: an existing file of any letter case, else the name as created.
     std::filesystem::path resolve(std::string_view name) const;

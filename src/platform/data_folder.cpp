@@ -12,11 +12,34 @@ std::vector<std::string> DataFolder::readLines(std::string_view name) const {
     return lines;
 }
 
-void DataFolder::writeLines(std::string_view name, const std::vector<std::string>& lines) {
+void DataFolder::keepAs(std::string_view from, std::string_view to) {
+    if (exists(to)) throw FileError(error_number::kFileAlreadyExists, "File already exists");
+    writeText(to, readText(from));
+}
+
+namespace {
+
+std::string linesWithCrLf(const std::vector<std::string>& lines) {
     std::string bytes;
     for (const std::string& line : lines) {
         bytes += line;
         bytes += "\r\n";
+    }
+    return bytes;
+}
+
+}  // namespace
+
+void DataFolder::writeLines(std::string_view name, const std::vector<std::string>& lines) {
+    writeText(name, linesWithCrLf(lines));
+}
+
+void DataFolder::writeLinesIfChanged(std::string_view name, const std::vector<std::string>& lines) {
+    const std::string bytes = linesWithCrLf(lines);
+    try {
+        if (exists(name) && readText(name) == bytes) return;
+    } catch (const FileError&) {
+        // Unreadable: written anew.
     }
     writeText(name, bytes);
 }

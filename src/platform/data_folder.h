@@ -60,6 +60,9 @@ class DataFolder {
 public:
     virtual ~DataFolder() = default;
 
+    // Where the folder is, as the operator would look for it; empty when it is nowhere on disk.
+    virtual std::string location() const { return {}; }
+
     virtual bool exists(std::string_view name) const = 0;
     // The file's bytes as they are. Throws FileError (53 when the file is missing).
     virtual std::string readText(std::string_view name) const = 0;
@@ -71,6 +74,14 @@ public:
     virtual void writeText(std::string_view name, std::string_view bytes) = 0;
     // The same, each line ended by CR LF.
     void writeLines(std::string_view name, const std::vector<std::string>& lines);
+    // The same, but a file that already holds exactly these lines is left alone: nothing is
+    // written, and nothing waits for the disk.
+    void writeLinesIfChanged(std::string_view name, const std::vector<std::string>& lines);
+    // Keeps the file `from` is now under the new name `to` as well, as it is: a later
+    // writeText of `from` puts a new file in its place and leaves `to` as it was. A second
+    // name of the same file where the disk allows it (nothing copied), else a copy. Throws
+    // FileError, also when `to` exists.
+    virtual void keepAs(std::string_view from, std::string_view to);
     // Creates a missing file empty; leaves an existing one as it is.
     virtual void ensureExists(std::string_view name) = 0;
     // Throws FileError 53 when the file is missing.
@@ -89,6 +100,10 @@ public:
     virtual void moveBackFromFolder(std::string_view folder, std::string_view onDiskName) = 0;
     // Removes a folder when it is empty and leaves it otherwise.
     virtual void removeEmptyFolder(std::string_view folder) = 0;
+
+    // Removes the half-written copies a program ended during writeText leaves; the files
+    // they were to replace are whole. Only while the folder is held (one Keybook on it).
+    virtual void removeUnfinishedWrites() {}
 
     // Moves the files among `names` that exist into a new folder named `folder`, or
     // "folder (2)", "(3)" ... when that name is taken, so no earlier folder is touched; returns

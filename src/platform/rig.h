@@ -1,7 +1,8 @@
 #pragma once
 // The radio as rig control needs it: connect by Hamlib model and port, read the dial
-// frequency and mode, tune. One RigControl thread makes every call, so an implementation
-// need not be thread-safe; each call may block for up to its time-out, never longer.
+// frequency and mode, tune. One RigControl thread makes every call but interrupt, so an
+// implementation need not be thread-safe otherwise; each call is meant to block for up to its
+// time-out, but a radio that keeps sending without ever ending a line can hold one longer.
 
 #include <optional>
 #include <string>
@@ -11,7 +12,7 @@ namespace keybook {
 
 struct RigSettings {
     int model = 0;             // Hamlib's model number; 0 is no rig
-    std::string port;          // a device (/dev/ttyUSB0) or a rigctld's host:port
+    std::string port{};        // a device (/dev/ttyUSB0) or a rigctld's host:port
     int serialSpeed = 0;       // baud; 0 keeps the model's default
     int pollMs = 500;
     bool connectAtStart = false;
@@ -40,6 +41,9 @@ public:
     virtual bool tune(long long hertz) = 0;
     // A mode as Hamlib names it ("USB", "CW", "PKTUSB"), with the rig's own filter width.
     virtual bool setMode(const std::string& mode) = 0;
+    // From any thread, while a call may be under way on the rig's own: cuts the connection
+    // so that the call returns soon, where the connection allows it.
+    virtual void interrupt() {}
 };
 
 }  // namespace keybook

@@ -9,6 +9,9 @@
 #include "logbook/log_file.h"
 #include "validation/chapter_table.h"
 
+#include <algorithm>
+#include <span>
+
 namespace keybook {
 namespace {
 
@@ -50,7 +53,32 @@ void refuseChaptersNotInTable(const DataFolder& files, const ExportInput& in) {
         if (tableRefusesLoggedChapter(table, r.chapter)) throw ExportRefused(invalidLoggedChapterMessage(r.chapter));
 }
 
+void refuseUnknownCategories(const SubmissionDetails& d) {
+    struct Category {
+        const char* name;
+        const std::string& value;
+        std::span<const std::string_view> choices;
+    };
+    const Category categories[] = {
+        {"power", d.power, kPowers},
+        {"station", d.station, kStations},
+        {"transmitter", d.transmitter, kTransmitters},
+        {"assisted", d.assisted, kAssisted},
+    };
+    for (const Category& c : categories) {
+        // An empty one leaves its header line out; the robot takes its default.
+        if (c.value.empty() || std::ranges::find(c.choices, c.value) != c.choices.end()) continue;
+        std::string list;
+        for (const std::string_view choice : c.choices) list += (list.empty() ? "" : ", ") + std::string(choice);
+        throw ExportRefused("The " + std::string(c.name) + " category \"" + c.value + "\" in " +
+                            std::string(kSubmissionDetailsFile) +
+                            " is not one Cabrillo allows. Choose one of " + list +
+                            " in Print, Submission Details, then try again.");
+    }
+}
+
 ExportOutcome writeCabrilloFile(DataFolder& files, const ExportInput& in) {
+    refuseUnknownCategories(in.details);
     ExportResult r = buildCabrillo(in);
     ExportOutcome out{fileStem(in) + ".log", std::move(r.badRecords)};
     files.writeText(out.fileName, r.text);
@@ -59,6 +87,10 @@ ExportOutcome writeCabrilloFile(DataFolder& files, const ExportInput& in) {
 
 ExportOutcome writeAdifFile(DataFolder& files, const ExportInput& in, std::string_view digitalMode,
                             std::string_view createdTimestamp) {
+    if (logHasDigitalContacts(in) && !adifDigitalMode(digitalMode))
+        throw ExportRefused("\"" + std::string(digitalMode) +
+                            "\" is not a digital mode ADIF knows. Use one of " +
+                            adifDigitalModeList() + ".");
     ExportResult r = buildAdif(in, digitalMode, createdTimestamp);
     ExportOutcome out{fileStem(in) + ".adi", std::move(r.badRecords)};
     files.writeText(out.fileName, r.text);
@@ -74,7 +106,8 @@ ExportOutcome writeSubmissionFile(DataFolder& files, const ExportInput& in) {
     report.chaptersDigital = in.totals.chaptersDigital;
     report.bonusCalls = in.totals.bonusCalls;
     report.log = in.log;
-    ExportOutcome out{submissionFileName(in.registration[reg::kCall], in.registration[reg::kYear]), {}};
+    ExportOutcome out{submissionFileName(in.registration[reg::kCall], in.registration[reg::kYear]),
+                      unreadableRecords(in.log)};
     files.writeText(kReportWorkFile, buildSubmissionReport(report));
     files.rename(kReportWorkFile, out.fileName);
     return out;

@@ -32,7 +32,8 @@ struct ExportOutcome {
 };
 
 // Each writes its file whole (an older one is replaced only once the new one is complete).
-// Throws FileError.
+// Throws FileError; ExportRefused, with the allowed choices, for a Cabrillo category that is
+// not one of Cabrillo's or a digital mode (for a log with digital contacts) ADIF does not know.
 ExportOutcome writeCabrilloFile(DataFolder&, const ExportInput&);
 ExportOutcome writeAdifFile(DataFolder&, const ExportInput&, std::string_view digitalMode,
                             std::string_view createdTimestamp);
@@ -42,7 +43,8 @@ ExportOutcome writeAdifFile(DataFolder&, const ExportInput&, std::string_view di
 void refuseChaptersNotInTable(const DataFolder&, const ExportInput&);
 
 // The submission file: written whole as "CVLogOut.txt", then renamed to its final name, so
-// an older file of that name is replaced only by a complete report. Throws FileError.
+// an older file of that name is replaced only by a complete report; the outcome names the
+// records that could not be counted. Throws FileError.
 ExportOutcome writeSubmissionFile(DataFolder&, const ExportInput&);
 
 // "3, 7 and 12".

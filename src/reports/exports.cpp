@@ -172,6 +172,53 @@ ExportResult buildCabrillo(const ExportInput& in) {
     return result;
 }
 
+namespace {
+
+// ADIF 3.1's modes for data (not voice, image or CW), then the submodes most often meant.
+constexpr AdifMode kDigitalModes[] = {
+    {"ARDOP", ""},  {"CHIP", ""},    {"CLO", ""},    {"CONTESTI", ""}, {"DOMINO", ""},
+    {"FSK441", ""}, {"FT8", ""},     {"HELL", ""},   {"ISCAT", ""},    {"JT4", ""},
+    {"JT6M", ""},   {"JT9", ""},     {"JT44", ""},   {"JT65", ""},     {"MFSK", ""},
+    {"MSK144", ""}, {"MT63", ""},    {"OLIVIA", ""}, {"OPERA", ""},    {"PAC", ""},
+    {"PAX", ""},    {"PKT", ""},     {"PSK", ""},    {"PSK2K", ""},    {"Q15", ""},
+    {"QRA64", ""},  {"ROS", ""},     {"RTTY", ""},   {"RTTYM", ""},    {"T10", ""},
+    {"THOR", ""},   {"THRB", ""},    {"TOR", ""},    {"V4", ""},       {"WINMOR", ""},
+    {"WSPR", ""},   {"MFSK", "FT4"}, {"MFSK", "JS8"}, {"MFSK", "Q65"}, {"MFSK", "FST4"},
+    {"PSK", "PSK31"}, {"PSK", "PSK63"}, {"PSK", "PSK125"}, {"PSK", "QPSK31"},
+};
+
+std::string_view nameOf(const AdifMode& m) { return m.submode.empty() ? m.mode : m.submode; }
+
+}  // namespace
+
+std::optional<AdifMode> adifDigitalMode(std::string_view name) {
+    std::string upper = trimBlanks(name);
+    for (char& c : upper)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    for (const AdifMode& m : kDigitalModes)
+        if (nameOf(m) == upper) return m;
+    return std::nullopt;
+}
+
+std::string adifDigitalModeList() {
+    std::string list;
+    for (const AdifMode& m : kDigitalModes) {
+        if (!list.empty()) list += ", ";
+        list += nameOf(m);
+    }
+    return list;
+}
+
+std::vector<std::size_t> unreadableRecords(const std::vector<QsoRecord>& log) {
+    std::vector<std::size_t> bad;
+    for (std::size_t i = 0; i < log.size(); ++i) {
+        QsoMoment m;
+        if (!readQsoMoment(log[i], m) || !bandOf(log[i]) || cabrilloMode(log[i]).empty())
+            bad.push_back(i + 1);
+    }
+    return bad;
+}
+
 ExportResult buildAdif(const ExportInput& in, std::string_view digitalMode,
                        std::string_view createdTimestamp) {
     ExportResult result;
@@ -190,9 +237,11 @@ ExportResult buildAdif(const ExportInput& in, std::string_view digitalMode,
         const BandDef* band = bandOf(r);
         const ModeDef* contestMode = modeOf(r);
         // The log keeps only "DIG"; ADIF wants the mode itself, which the operator names.
-        const std::string mode = !contestMode                ? ""
-                                 : contestMode->adif.empty() ? toAscii(trimBlanks(digitalMode))
-                                                             : std::string(contestMode->adif);
+        const std::optional<AdifMode> data = adifDigitalMode(digitalMode);
+        const bool digital = contestMode && contestMode->adif.empty();
+        const std::string mode = !contestMode ? ""
+                                 : digital    ? (data ? std::string(data->mode) : "")
+                                              : std::string(contestMode->adif);
         if (!readQsoMoment(r, m) || !band || mode.empty()) {
             result.badRecords.push_back(i + 1);
             continue;
@@ -206,6 +255,7 @@ ExportResult buildAdif(const ExportInput& in, std::string_view digitalMode,
         adifField(t, "TIME_ON", time);
         adifField(t, "BAND", band->adif);
         adifField(t, "MODE", mode);
+        if (digital) adifField(t, "SUBMODE", data->submode);
         adifField(t, "RST_SENT", toAscii(trimBlanks(r.sentReport)));
         adifField(t, "RST_RCVD", toAscii(trimBlanks(r.rcvReport)));
         adifField(t, "NAME", toAscii(trimBlanks(r.name)));

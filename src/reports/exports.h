@@ -3,6 +3,7 @@
 // ADIF 3.1 for general logbooks. Both are pure: they lay out text from the log, the
 // registration and the totals; the caller writes the file.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,5 +46,19 @@ struct QsoMoment {
     int year = 0, month = 0, day = 0, hour = 0, minute = 0;
 };
 bool readQsoMoment(const QsoRecord&, QsoMoment&);
+
+// 1-based numbers of the records whose date, time, band or mode cannot be read.
+std::vector<std::size_t> unreadableRecords(const std::vector<QsoRecord>&);
+
+// The modes ADIF 3.1 lists for data contacts, and the submodes operators name them by
+// (PSK31 is PSK, FT4 is MFSK): what a log's digital contacts may be written as.
+struct AdifMode {
+    std::string_view mode, submode;  // submode empty when the name is a mode itself
+};
+// The mode a name (in any case, blanks around ignored) stands for; nothing when ADIF knows
+// no data mode of that name.
+std::optional<AdifMode> adifDigitalMode(std::string_view name);
+// "ARDOP, CHIP, ..., FT4, PSK31, ...": every name adifDigitalMode takes.
+std::string adifDigitalModeList();
 
 }  // namespace keybook

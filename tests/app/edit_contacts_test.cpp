@@ -1,6 +1,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <iostream>
+
 #include "app/edit/contact_editor.h"
 #include "support/harness.h"
 
@@ -363,6 +369,41 @@ TEST_F(EditContacts, AReviewLineOpensItsContact) {
     ASSERT_THAT(h.window->text(Control::txtPrevCon), testing::Not(HasSubstr("worked on")));
     h.keybook->listingLineChosen(1);
     EXPECT_FALSE(h.contactTable.isShown());
+}
+
+// A save killed the moment the new log is in place, before the chapters worked follow it
+// (a child process, so the kill is real): the next start counts them again from the log as
+// Recount does, says so in the status bar only, and removes the half-written copy a kill
+// inside a write leaves.
+TEST(EditContactsKilled, TheNextStartCountsAgainWhatTheReplacedLogNoLongerMatches) {
+    Harness h;
+    h.seedRegistered();
+    h.folder.write("cvqsolog.txt", line(rec("K1A", "20", "PHN", "042")) + line(rec("K2B", "40", "PHN", "007", "10:05")));
+    h.folder.write("chapsworked.txt", "\"042\"\r\n\"007\"\r\n");
+    std::cout.flush();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        h.files.killAfterWriting = {"cvqsolog.txt"};
+        h.load();
+        h.keybook->menuClicked(Menu::mnuEditContacts);
+        ContactEditor* editor = h.keybook->contactEditor();
+        if (editor && editor->setCell(1, ContactColumn::Chapter, "3")) editor->save();
+        ::_exit(3);  // the save did not reach the log
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+    ASSERT_THAT(h.folder.read("cvqsolog.txt"), HasSubstr("\"003\""));
+    ASSERT_EQ(h.folder.read("chapsworked.txt"), "\"042\"\r\n\"007\"\r\n") << "the kill came before the recount";
+    h.folder.write("BonusCall.txt.new", "\"HALF");  // as a kill inside a write leaves it
+
+    h.load();
+    EXPECT_EQ(h.folder.read("chapsworked.txt"), "\"042\"\r\n\"003\"\r\n");
+    EXPECT_THAT(h.window->list(Control::lstChptrswrked), ElementsAre("042", "003"));
+    EXPECT_FALSE(h.folder.exists("KeybookRecount.txt"));
+    EXPECT_FALSE(h.folder.exists("BonusCall.txt.new"));
+    EXPECT_THAT(h.window->statusTexts, ElementsAre(HasSubstr("ended during an Edit Contacts save")));
+    EXPECT_EQ(h.dialogs.texts(), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // takes over the lock of a process that was killed.
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -88,6 +89,44 @@ TEST(FolderLock, IsFreeAgainOnceItsHolderIsGoneAndHeldOnlyOnItsOwnFolder) {
     }
     FolderLock again(folder.path());
     EXPECT_EQ(again.state(), State::Held);
+}
+
+// Whatever stands at the lock's name that is not a file of its own is refused, and what it
+// leads to keeps its bytes, also after the refused lock is gone.
+TEST(FolderLock, ALockThatIsNotAFileOfItsOwnIsRefusedAndNothingIsWrittenThroughIt) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* what;
+        void (*make)(const fs::path& lock, const fs::path& log);
+    };
+    const Case cases[] = {
+        {"a symbolic link", [](const fs::path& lock, const fs::path&) {
+             fs::create_symlink("cvqsolog.txt", lock);
+         }},
+        {"a symbolic link", [](const fs::path& lock, const fs::path&) {
+             fs::create_symlink("nowhere.txt", lock);
+         }},
+        {"a folder", [](const fs::path& lock, const fs::path&) { fs::create_directory(lock); }},
+        {"a device, pipe or socket",
+         [](const fs::path& lock, const fs::path&) { ASSERT_EQ(::mkfifo(lock.c_str(), 0644), 0); }},
+        {"a second name (hard link) of another file",
+         [](const fs::path& lock, const fs::path& log) { fs::create_hard_link(log, lock); }},
+    };
+    const std::string log = "W1AW,59,59,012\r\n";
+    for (const Case& c : cases) {
+        TempFolder folder;
+        folder.write("cvqsolog.txt", log);
+        const fs::path lockPath = folder.path() / FolderLock::kFileName;
+        c.make(lockPath, folder.path() / "cvqsolog.txt");
+        {
+            FolderLock lock(folder.path());
+            EXPECT_EQ(lock.state(), State::Refused) << c.what;
+            EXPECT_EQ(lock.refused(), c.what);
+            EXPECT_EQ(lock.path(), lockPath);
+        }
+        EXPECT_EQ(folder.read("cvqsolog.txt"), log) << c.what;
+        EXPECT_FALSE(folder.exists("nowhere.txt")) << c.what;
+    }
 }
 
 TEST(FolderLock, AFolderWhereNoLockFileCanBeMadeHoldsNobodyOff) {

@@ -48,7 +48,7 @@ struct OnTheRealPort {
 
 TEST(RealPort, SetPortReleasesTheLineF1KeysItAndDisablePortLeavesItReleased) {
     DtrReader reader;
-    if (!reader.usable()) GTEST_SKIP() << "no serial port at " << serialDevicePath(1);
+    if (!reader.usable()) GTEST_SKIP() << reader.whyUnusable();
     OnTheRealPort r;
     Keybook& keybook = r.keybook;
     Harness& h = r.h;
@@ -74,7 +74,7 @@ TEST(RealPort, SetPortReleasesTheLineF1KeysItAndDisablePortLeavesItReleased) {
 // F1 still keys on port 1 with the message boxes where they were.
 TEST(RealPort, SetPortTwoOnAMissingPortLeavesPortOneKeying) {
     DtrReader reader;
-    if (!reader.usable()) GTEST_SKIP() << "no serial port at " << serialDevicePath(1);
+    if (!reader.usable()) GTEST_SKIP() << reader.whyUnusable();
     setenv("KEYBOOK_PORT2", "/nonexistent/ttyS9", 1);
     OnTheRealPort r;
     r.keybook.menuClicked(Menu::cmmPort1);
@@ -171,7 +171,7 @@ class EndedWhileKeying : public testing::TestWithParam<Ending> {};
 
 TEST_P(EndedWhileKeying, ReleasesTheLine) {
     DtrReader reader;
-    if (!reader.usable()) GTEST_SKIP() << "no serial port at " << serialDevicePath(1);
+    if (!reader.usable()) GTEST_SKIP() << reader.whyUnusable();
     int out[2];
     ASSERT_EQ(::pipe(out), 0);
     const pid_t pid = ::fork();
@@ -193,6 +193,9 @@ TEST_P(EndedWhileKeying, ReleasesTheLine) {
         ::kill(pid, SIGKILL);
         int status = 0;
         ::waitpid(pid, &status, 0);
+        // Taken by another program between the look above and the child's own open.
+        if (WIFEXITED(status) && WEXITSTATUS(status) == 3)
+            GTEST_SKIP() << serialDevicePath(1) << " is busy: another program took it";
         FAIL() << "the child did not start keying (exit status " << WEXITSTATUS(status)
                << "; 3 is a port it could not open)";
     }

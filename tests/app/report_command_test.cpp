@@ -2,6 +2,8 @@
 // a registration and a log goes through the real command, and the file written must be the
 // reviewed golden report byte for byte.
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -56,9 +58,11 @@ TEST_F(ReportCommand, CommandLineWritesTheSameReportWithoutTouchingTheSideFiles)
     EXPECT_EQ(h.folder.read("BonusCall.txt"), "\"STALE\"\r\n");
 }
 
-// Runs keybook-export on the folder; its exit status and what it printed, both streams.
-std::pair<int, std::string> runExport(const std::string& args) {
-    const std::string command = std::string(KEYBOOK_EXPORT_PROGRAM) + " " + args + " 2>&1";
+// Runs keybook-export on the folder; its exit status and what it printed, both streams, or
+// standard output alone with `streams` "2>/dev/null" (and an environment before it in `env`).
+std::pair<int, std::string> runExport(const std::string& args, const std::string& streams = "2>&1",
+                                      const std::string& env = "") {
+    const std::string command = env + " " + std::string(KEYBOOK_EXPORT_PROGRAM) + " " + args + " " + streams;
     FILE* pipe = ::popen(command.c_str(), "r");
     std::string output;
     char buffer[256];
@@ -187,6 +191,74 @@ TEST_F(ReportCommand, ReviewLogListsTheQuestionsInPlaceOfTheCounterGridOrSaysThe
     EXPECT_TRUE(h.window->isVisible(Control::txtPrevCon));
     EXPECT_FALSE(h.window->isVisible(Control::frmCounters));
     EXPECT_EQ(h.folder.read("cvqsolog.txt"), log);
+}
+
+
+TEST_F(ReportCommand, CommandLineAnswersHelpAndVersionOnStandardOutput) {
+    const auto [helpStatus, help] = runExport("--help", "2>/dev/null");
+    EXPECT_EQ(helpStatus, 0);
+    EXPECT_TRUE(help.starts_with("usage: keybook-export")) << help;
+    EXPECT_NE(help.find("--review DIR"), std::string::npos);
+    const auto [versionStatus, version] = runExport("--version", "2>/dev/null");
+    EXPECT_EQ(versionStatus, 0);
+    EXPECT_TRUE(version.starts_with("keybook-export ")) << version;
+    EXPECT_EQ(runExport("--bogus " + h.folder.path().string()).first, 2);
+}
+
+// What cannot be exported is refused with a status of 1, says why (with the choices there
+// are) and writes nothing.
+TEST_F(ReportCommand, CommandLineRefusesWhatCannotBeExportedAndSaysWhy) {
+    const std::string folder = h.folder.path().string();
+    const std::string digital =
+        QsoRecord::fromFields({"W5DIG", "599", "599", "210", "ED", "20", "DIG", "06/13/2026", "16:05", ""})
+            .toLine() + "\r\n";
+    struct Case {
+        const char* what;
+        std::function<void()> arrange;
+        std::string args, said, notWritten;
+    };
+    const Case cases[] = {
+        {"a folder that is not there", [] {}, "--cabrillo " + folder + "/gone",
+         folder + "/gone is not a folder", "gone"},
+        {"a log of records none of which can be read",
+         [&] { h.folder.write("cvqsolog.txt", "garbage\r\n\"also\",\"garbage\"\r\n"); },
+         "--report " + folder, "records 1 and 2 have a date, time, band or mode that cannot be read",
+         "N0CALL2026.txt"},
+        {"a log without a contact", [&] { h.folder.write("cvqsolog.txt", ""); }, "--report " + folder,
+         "holds no contact", "N0CALL2026.txt"},
+        {"a category Cabrillo does not allow",
+         [&] { h.folder.write("KeybookSubmission.txt", "\"HUGE\",\"FIXED\",\"ONE\",\"\",\"\",\"\"\r\n"); },
+         "--cabrillo " + folder, "\"HUGE\" in KeybookSubmission.txt is not one Cabrillo allows. "
+                                 "Choose one of LOW, HIGH, QRP", "N0CALL2026.log"},
+        {"a digital mode ADIF does not know", [&] { h.folder.write("cvqsolog.txt", digital); },
+         "--adif " + folder + " --digital-mode 'ROBOT 36'", "\"ROBOT 36\" is not a digital mode ADIF knows. "
+                                                             "Use one of ARDOP, CHIP,", "N0CALL2026.adi"},
+    };
+    for (const Case& c : cases) {
+        c.arrange();
+        const auto [status, said] = runExport(c.args);
+        EXPECT_EQ(status, 1) << c.what;
+        EXPECT_NE(said.find(c.said), std::string::npos) << c.what << ": " << said;
+        EXPECT_FALSE(h.folder.exists(c.notWritten)) << c.what;
+    }
+    // A submode is written as ADIF wants it, under its mode.
+    h.folder.write("cvqsolog.txt", digital);
+    EXPECT_EQ(runExport("--adif " + folder + " --digital-mode psk31").first, 0);
+    EXPECT_NE(h.folder.read("N0CALL2026.adi").find("<MODE:3>PSK <SUBMODE:5>PSK31 "), std::string::npos);
+}
+
+// The log's Windows-1252 text reaches a UTF-8 terminal as UTF-8, and a control byte in it as
+// text, not as a command to the terminal.
+TEST_F(ReportCommand, CommandLineReviewWritesInTheTerminalsCharacterSet) {
+    auto line = [](const char* time) {
+        return QsoRecord::fromFields({"K\xD8" "CO\x1B", "59", "59", "045", "ANN", "20", "PHN", "12/07/2026", time, ""})
+                   .toLine() + "\r\n";
+    };
+    h.folder.write("cvqsolog.txt", line("14:00") + line("14:05"));
+    const auto [status, said] = runExport("--review " + h.folder.path().string(), "2>&1", "LC_ALL=C.UTF-8");
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(said, "12/07/2026 14:05  K\u00d8CO\\x1B     worked on 20 PHN before (12/07/2026 14:00) and not "
+                    "marked DUPE\n");
 }
 
 }  // namespace

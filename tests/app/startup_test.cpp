@@ -19,7 +19,11 @@ TEST(StartUp, FirstRunGreetsRegistersAndCreatesTheFiles) {
     h.load();
 
     ASSERT_EQ(h.dialogs.shown().size(), 2u);
-    EXPECT_EQ(h.dialogs.shown()[0].text, greetingText());
+    EXPECT_EQ(h.dialogs.shown()[0].text, greetingText(h.folder.path().string()));
+    // The program's own folder is /usr/bin once installed: the text names the data folder.
+    EXPECT_NE(h.dialogs.shown()[0].text.find("where the program is loaded (Keybook's data folder, " +
+                                             h.folder.path().string() + ")."),
+              std::string::npos);
     EXPECT_EQ(h.dialogs.shown()[0].title, "");
     EXPECT_EQ(h.dialogs.shown()[1].text,
               "You will now input information used by Keybook for logging and printing reports");

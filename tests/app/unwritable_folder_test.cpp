@@ -41,7 +41,11 @@ TEST(UnwritableFolder, StartsSaysSoOnceAndRefusesToLogWithoutLosingTheEntry) {
     const bool ok = asNobody([&] {
         h.load();
         const std::size_t atStart = h.dialogs.shown().size();
-        bool good = atStart == 1 && h.dialogs.shown()[0].text.find("Path/File access error") != std::string::npos;
+        // The log is there: what fails is adding to it, not creating it.
+        const std::string& said = h.dialogs.shown()[0].text;
+        bool good = atStart == 1 && said.find("Path/File access error") != std::string::npos &&
+                    said.find("opening the Log (cvqsolog.txt) to add contacts") != std::string::npos &&
+                    said.find("creating") == std::string::npos;
         h.dialogs.clear();
         h.typeContact("K2B", "59", "59", "043");
         h.pressInsert();

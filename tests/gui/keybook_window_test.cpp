@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 
 #include <QApplication>
@@ -14,7 +15,9 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
@@ -360,15 +363,20 @@ TEST_F(KeybookWindow, EachWindowShowsItsOwnCaptionAndAnUntitledOneKeybook) {
     EXPECT_EQ(QGuiApplication::desktopFileName(), QStringLiteral("keybook"));
 }
 
-TEST_F(KeybookWindow, RecentLogAsksForCourierNewAndGetsAFixedPitchFace) {
+// What the operator sees is what counts: the columns line up when every glyph shown is as
+// wide as every other. Fontconfig's fixed-pitch flag is not asked: some fixed-width faces
+// (Noto Sans Mono) do not carry it.
+TEST_F(KeybookWindow, RecentLogAsksForCourierNewAndGetsAFixedWidthFace) {
     seedRegistered();
     start();
     QWidget* recent = app->mainWindow()->widget(Control::txtRecentLog);
     EXPECT_EQ(recent->font().family(), QStringLiteral("Courier New"));
-    EXPECT_TRUE(QFontInfo(recent->font()).fixedPitch()) << QFontInfo(recent->font()).family().toStdString();
     const QFontMetrics metrics(recent->font());
+    const QString face = QFontInfo(recent->font()).family();
+    EXPECT_EQ(metrics.horizontalAdvance(QStringLiteral("iiii")),
+              metrics.horizontalAdvance(QStringLiteral("MMMM"))) << face.toStdString();
     EXPECT_EQ(metrics.horizontalAdvance(QStringLiteral("iiiii11111")),
-              metrics.horizontalAdvance(QStringLiteral("MMMMMWWWWW")));
+              metrics.horizontalAdvance(QStringLiteral("MMMMMWWWWW"))) << face.toStdString();
 }
 
 TEST_F(KeybookWindow, DeleteLogFromTheKeyboardWithEnterKeepsTheLog) {
@@ -407,6 +415,87 @@ TEST_F(KeybookWindow, StartUpWithoutTheChapterTableEndsBeforeTheEventLoop) {
     EXPECT_FALSE(app->mainWindow()->isVisible());
 }
 
+// A Keybook.lock that is a link to the log, or a folder, would have the process id written
+// into the log, or hold nobody off: the start says what stands there and goes no further.
+TEST_F(KeybookWindow, ALockThatIsALinkOrAFolderIsRefusedAndTheLogKeepsItsContacts) {
+    namespace fs = std::filesystem;
+    seedRegistered();
+    writeLog("K1ABC", "59", "012", "ANN", "20", "");
+    const std::string log = folder.read("cvqsolog.txt");
+    const fs::path lock = folder.path() / "Keybook.lock";
+    const std::pair<const char*, void (*)(const fs::path&)> cases[] = {
+        {" is a symbolic link", [](const fs::path& p) { fs::create_symlink("cvqsolog.txt", p); }},
+        {" is a folder", [](const fs::path& p) { fs::create_directory(p); }},
+    };
+    for (const auto& [what, make] : cases) {
+        make(lock);
+        answers.expect(lock.string() + what);
+        start();
+        EXPECT_TRUE(answers.allAnswered());
+        EXPECT_TRUE(app->ended());
+        EXPECT_FALSE(app->mainWindow() && app->mainWindow()->isVisible());
+        app.reset();  // the program ends: whatever it writes on its way out is written
+        EXPECT_EQ(folder.read("cvqsolog.txt"), log) << what;
+        fs::remove(lock);
+    }
+}
+
+// A folder named by KEYBOOK_FOLDER or on the command line that is not there: started from
+// the desktop menu nobody reads stderr, so a box names it, and nothing is created.
+TEST_F(KeybookWindow, ANamedDataFolderThatDoesNotExistIsToldInAMessageBox) {
+    const std::filesystem::path gone = folder.path() / "last year";
+    answers.expect("The data folder " + gone.string() + " does not exist");
+    app = std::make_unique<QtApplication>(gone);
+    app->start();
+    EXPECT_TRUE(answers.allAnswered());
+    EXPECT_TRUE(app->ended());
+    EXPECT_FALSE(app->mainWindow());
+    app.reset();
+    EXPECT_FALSE(std::filesystem::exists(gone));
+}
+
+// What a screen reader hears of the status bar: each label's name and, in its description,
+// the value shown; and the window carries Keybook's icon.
+TEST_F(KeybookWindow, StatusValuesReachScreenReadersAndTheWindowHasItsIcon) {
+    seedRegistered();
+    QtMainWindow& window = startInFront();
+    for (const char* name : {"keyingSpeed", "rigStatus", "dataFolder"}) {
+        const QLabel* label = window.findChild<QLabel*>(QString::fromLatin1(name));
+        ASSERT_NE(label, nullptr) << name;
+        EXPECT_FALSE(label->text().isEmpty()) << name;
+        EXPECT_EQ(label->accessibleDescription(), label->text()) << name;
+    }
+    key(Qt::Key_PageUp);  // faster: the new speed is what is read out
+    const QLabel* speed = window.findChild<QLabel*>(QStringLiteral("keyingSpeed"));
+    EXPECT_EQ(speed->accessibleDescription(), speed->text());
+    EXPECT_FALSE(window.windowIcon().isNull());
+    EXPECT_FALSE(window.windowIcon().pixmap(32, 32).isNull());
+}
+
+// On a 1280x1024 screen scaled 1.5 times the free area is some 850x680: the window opens
+// inside it. Run again in a child with that scale, as the operator's desktop would set it.
+TEST_F(KeybookWindow, OpensNoLargerThanTheScreensFreeArea) {
+    if (qEnvironmentVariable("QT_SCALE_FACTOR") != QStringLiteral("1.5")) {
+        QProcess scaled;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("1.5"));
+        scaled.setProcessEnvironment(env);
+        scaled.setProcessChannelMode(QProcess::ForwardedChannels);
+        scaled.start(QCoreApplication::applicationFilePath(),
+                     {QStringLiteral("--gtest_filter=KeybookWindow.OpensNoLargerThanTheScreensFreeArea")});
+        ASSERT_TRUE(scaled.waitForFinished(60000));
+        EXPECT_EQ(scaled.exitCode(), 0) << "the window did not fit at 1.5 times";
+    }
+    seedRegistered();
+    QtMainWindow& window = startInFront();
+    const QRect free = window.screen()->availableGeometry();
+    EXPECT_LE(window.width(), free.width());
+    EXPECT_LE(window.height(), free.height());
+    std::cout << "screen free area " << free.width() << "x" << free.height() << ", window "
+              << window.width() << "x" << window.height() << ", least it can be "
+              << window.minimumSizeHint().width() << "x" << window.minimumSizeHint().height() << "\n";
+}
+
 TEST_F(KeybookWindow, CloseButtonAsksBeforeEndingTheProgram) {
     seedRegistered();
     start();
@@ -429,7 +518,7 @@ TEST_F(KeybookWindow, CloseButtonAsksBeforeEndingTheProgram) {
 class KeyingWindow : public KeybookWindow {
 protected:
     void SetUp() override {
-        if (!reader.usable()) GTEST_SKIP() << "no usable serial port at the first port";
+        if (!reader.usable()) GTEST_SKIP() << reader.whyUnusable();
         seedRegistered();
         startInFront();
         app->mainWindow()->action(Menu::cmmPort1)->trigger();

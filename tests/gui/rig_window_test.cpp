@@ -6,6 +6,9 @@
 
 #include <signal.h>
 
+#include <chrono>
+#include <iostream>
+
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,6 +30,25 @@ namespace {
 
 using qt::QtApplication;
 using qt::QtMainWindow;
+
+// Rig, Rig Settings… as the operator fills it in: narrows Hamlib's list to its network
+// rigctl by typing, moves on to the port, types `address` (none: keeps the one shown) and
+// presses Enter. Returns once the form has gone.
+void chooseRigctld(QtMainWindow& window, const std::string& address) {
+    QTimer::singleShot(0, &window, [&] {
+        QWidget* form = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (form = QApplication::activeModalWidget()) != nullptr; }, 5000));
+        ASSERT_TRUE(bringToFront(*form));  // what a window manager does with a new dialog
+        if (!address.empty()) {
+            QTest::keyClicks(form->focusWidget(), "net rigctl");
+            QTest::keyClick(form->focusWidget(), Qt::Key_Tab);
+            QTest::keyClick(form->focusWidget(), Qt::Key_Tab);
+            QTest::keyClicks(form->focusWidget(), QString::fromStdString(address));
+        }
+        QTest::keyClick(form->focusWidget(), Qt::Key_Return);
+    });
+    window.action(Menu::mnuRigSettings)->trigger();
+}
 
 class RigWindow : public testing::Test {
 protected:
@@ -229,21 +251,55 @@ protected:
 
 TEST_F(RigSettingsForm, ChosenFromHamlibsListByTypingSavedAndConnectedAtOnce) {
     EXPECT_EQ(rigStatus(), "Rig: not connected");
-    // The operator narrows the list by typing, moves on to the port and presses Enter.
-    QTimer::singleShot(0, window, [&] {
-        QWidget* form = nullptr;
-        QTest::qWaitFor([&] { return (form = QApplication::activeModalWidget()) != nullptr; }, 5000);
-        ASSERT_NE(form, nullptr);
-        ASSERT_TRUE(bringToFront(*form));  // what a window manager does with a new dialog
-        QTest::keyClicks(form->focusWidget(), "net rigctl");
-        QTest::keyClick(form->focusWidget(), Qt::Key_Tab);
-        QTest::keyClick(form->focusWidget(), Qt::Key_Tab);
-        QTest::keyClicks(form->focusWidget(), QString::fromStdString(address));
-        QTest::keyClick(form->focusWidget(), Qt::Key_Return);
-    });
-    window->action(Menu::mnuRigSettings)->trigger();
+    chooseRigctld(*window, address);
     QTRY_VERIFY_WITH_TIMEOUT(rigStatus().starts_with("Rig: 145,000.0 kHz"), 5000);
     EXPECT_EQ(folder.read("KeybookRig.txt"), "2,\"" + address + "\",0,500,\"NO\"\r\n");
+}
+
+// A radio on the network port that sends a byte every 0.4 s and never ends a line holds
+// Hamlib inside its call for minutes: the window never waits for it.
+TEST(SlowRadio, RigSettingsAnswersAndExitEndsWhileTheRadioNeverEndsALine) {
+    using Clock = std::chrono::steady_clock;
+    const auto ms = [](Clock::duration d) {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(d).count();
+    };
+    SlowTalker radio(400);
+    ASSERT_NE(radio.port(), 0);
+    TempFolder folder;
+    folder.write("CVChapters.txt", supplyChapterTable());
+    folder.write("LogOnFile.txt", registrationLine());
+    folder.write("NoGreeting.txt", "\"NO\"\r\n");
+    MessageBoxAnswerer answers;
+    auto app = std::make_unique<QtApplication>(folder.path());
+    app->start();
+    QtMainWindow& window = *app->mainWindow();
+    ASSERT_TRUE(bringToFront(window));
+
+    chooseRigctld(window, "127.0.0.1:" + std::to_string(radio.port()));
+    QTRY_COMPARE_WITH_TIMEOUT(radio.connections(), 1, 5000);
+    QTest::qWait(500);  // a byte has come; the rig's thread is inside Hamlib, reading
+    typeKeys(window, "k1abc");
+    EXPECT_EQ(window.text(Control::txtCallsign), "K1ABC");
+
+    // OK again on the same settings: the stuck connection is given up, a new one made.
+    const Clock::time_point settings = Clock::now();
+    chooseRigctld(window, "");
+    std::cout << "Rig Settings with the radio stuck: " << ms(Clock::now() - settings)
+              << " ms, with the form on screen\n";
+    QTRY_COMPARE_WITH_TIMEOUT(radio.connections(), 2, 5000);
+    QTest::qWait(500);
+
+    answers.expect("Are you sure you want to Exit Keybook?", QMessageBox::Yes);
+    pressKey(window, Qt::Key_X, Qt::AltModifier);
+    QTRY_VERIFY(app->ended());
+    const Clock::time_point exit = Clock::now();
+    app.reset();  // where the program returns from its event loop and ends
+    const long long exitMs = ms(Clock::now() - exit);
+    std::cout << "Exit with the radio stuck: " << exitMs << " ms\n";
+    // Not a speed goal: a window that waits for Hamlib here waits for minutes.
+    EXPECT_LT(exitMs, 10000);
+    EXPECT_TRUE(answers.allAnswered());
+    EXPECT_EQ(answers.unexpected, std::vector<std::string>{});
 }
 
 }  // namespace

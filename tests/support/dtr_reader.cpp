@@ -5,6 +5,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <string>
 
@@ -25,16 +26,25 @@ int takeTurnOnThePort() {
 
 DtrReader::DtrReader()
     : turnFd_(takeTurnOnThePort()),
-      fd_(::open(serialDevicePath(1).c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC)) {}
+      fd_(::open(serialDevicePath(1).c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC)) {
+    const std::string path = serialDevicePath(1);
+    int bits = 0;
+    if (fd_ < 0) {
+        whyUnusable_ = errno == EBUSY ? path + " is busy: another program holds it open exclusively"
+                                      : "no serial port at " + path;
+    } else if (::ioctl(fd_, TIOCMGET, &bits) != 0) {
+        whyUnusable_ = path + " is no serial port with modem lines";
+    } else if (::flock(fd_, LOCK_SH | LOCK_NB) != 0) {
+        // Keybook's own keying would be refused the port just as the test needs it.
+        whyUnusable_ = path + " is busy: another program holds its lock";
+    } else {
+        ::flock(fd_, LOCK_UN);
+    }
+}
 
 DtrReader::~DtrReader() {
     if (fd_ >= 0) ::close(fd_);
     if (turnFd_ >= 0) ::close(turnFd_);
-}
-
-bool DtrReader::usable() const {
-    int bits = 0;
-    return fd_ >= 0 && ioctl(fd_, TIOCMGET, &bits) == 0;
 }
 
 bool DtrReader::dtr() const {

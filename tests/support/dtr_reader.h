@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <string>
 #include <string_view>
 #include <thread>
 #include <vector>
@@ -21,7 +22,9 @@ public:
     ~DtrReader();
     DtrReader(const DtrReader&) = delete;
     DtrReader& operator=(const DtrReader&) = delete;
-    bool usable() const;
+    bool usable() const { return whyUnusable_.empty(); }
+    // One line for a skipped test: no such port, or another program holds it.
+    const std::string& whyUnusable() const { return whyUnusable_; }
     bool dtr() const;
     void release() const;
     // Waits for the line to go up, a poll at a time; false if it never does.
@@ -30,6 +33,7 @@ public:
 private:
     int turnFd_;
     int fd_;
+    std::string whyUnusable_;
 };
 
 // Polls the line on a thread of its own and keeps each change with its time, from the moment

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -48,6 +49,12 @@ void FailingDataFolder::writeText(std::string_view n, std::string_view bytes) {
     if (failWritesTo.count(std::string(n)))
         throw FileError(error_number::kDiskFull, "Disk full");
     inner_.writeText(n, bytes);
+    if (killAfterWriting.count(std::string(n))) ::raise(SIGKILL);
+}
+
+void FailingDataFolder::keepAs(std::string_view from, std::string_view to) {
+    if (failWritesTo.count(std::string(to))) throw FileError(error_number::kDiskFull, "Disk full");
+    inner_.keepAs(from, to);
 }
 
 namespace {

@@ -54,6 +54,12 @@ public:
         inner_.moveBackFromFolder(f, n);
     }
     void removeEmptyFolder(std::string_view f) override { inner_.removeEmptyFolder(f); }
+    void removeUnfinishedWrites() override { inner_.removeUnfinishedWrites(); }
+    std::string location() const override { return inner_.location(); }
+    // A kept copy is a write as far as failWritesTo goes.
+    void keepAs(std::string_view from, std::string_view to) override;
+    // The process ends at once (SIGKILL) once the file is in place, as a power cut would.
+    std::set<std::string> killAfterWriting;
 
 private:
     DataFolder& inner_;

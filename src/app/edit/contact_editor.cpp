@@ -177,8 +177,7 @@ bool ContactEditor::refuse(std::string_view message) {
 }
 
 void ContactEditor::readFrom(std::string bytes) {
-    doc_ = LogDocument::parse(bytes);
-    expected_ = std::move(bytes);
+    doc_ = LogDocument::parse(std::move(bytes));
     appendedSince_ = 0;
     showAllRows(static_cast<int>(doc_.size()) - 1);
 }
@@ -435,10 +434,10 @@ bool ContactEditor::refuseBeforeSave() {
     return false;
 }
 
-bool ContactEditor::writeLog(std::string_view replacement, std::string_view done) {
+bool ContactEditor::writeLog(std::string replacement, std::string_view done) {
     LogRewrite written;
     try {
-        written = rewriteLog(files_, expected_, replacement);
+        written = rewriteLog(files_, doc_.source(), std::move(replacement));
     } catch (const LogChangedError&) {
         return refuse("The log was changed outside Keybook since Edit Contacts read it, so "
                       "nothing was saved and the log is as it was.\r\nClose Edit Contacts and "
@@ -478,7 +477,7 @@ bool ContactEditor::undoLastSave() {
         return refuse("The log before the last save (" + lastSave_->backupName +
                       ") could not be read (" + e.description() + "). Nothing was changed.");
     }
-    if (!writeLog(before, "The last save was undone.")) return false;
+    if (!writeLog(std::move(before), "The last save was undone.")) return false;
     lastSave_.reset();  // once: the log as it was saved is kept beside it all the same
     updateButtons();
     return true;
@@ -490,7 +489,7 @@ bool ContactEditor::close() {
                               Icon::Question, kTitle)) {
             if (!save()) return false;
         } else {
-            doc_ = LogDocument::parse(expected_);
+            doc_ = LogDocument::parse(doc_.source());
         }
     }
     table_.hide();

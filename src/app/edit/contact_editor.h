@@ -78,14 +78,13 @@ private:
     void confirmDupeChanges(const std::vector<bool>& before);
     std::size_t placeInTime(std::size_t i) const;
     bool refuseBeforeSave();
-    bool writeLog(std::string_view replacement, std::string_view done);
+    bool writeLog(std::string replacement, std::string_view done);
     void readFrom(std::string bytes);
 
     ContactTable& table_;
     Dialogs& dialogs_;
     DataFolder& files_;
     std::function<void()> afterRewrite_;
-    std::string expected_;  // the log's bytes the table was read from or last saved
     LogDocument doc_;
     std::size_t appendedSince_ = 0;  // contacts the main window logged while edits pended
     struct Save {

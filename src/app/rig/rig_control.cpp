@@ -1,105 +1,164 @@
 #include "app/rig/rig_control.h"
 
-namespace keybook {
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <utility>
 
-RigControl::RigControl(std::unique_ptr<Rig> rig, std::function<void()> changed, int retryMs)
-    : rig_(std::move(rig)), changed_(std::move(changed)), retryMs_(retryMs) {}
+namespace keybook {
+namespace {
+
+// How long a stop waits for a thread whose connection was cut before leaving it behind.
+constexpr auto kJoinWait = std::chrono::milliseconds(100);
+
+}  // namespace
+
+// One connection's thread and what it shares with the window's thread. The thread holds it
+// too, so a thread left behind still has its rig and never touches the RigControl.
+struct RigControl::Session {
+    std::unique_ptr<Rig> rig;
+    RigSettings settings;
+    std::function<void()> changed;
+    int retryMs = 2000;
+
+    std::mutex mutex;
+    std::condition_variable wake;
+    bool stopped = false;
+    bool finished = false;
+    State state;
+    std::optional<long long> pendingTune;
+    std::optional<std::string> pendingMode;
+    // Held while `changed` runs, and by a stop: once stopped, no news reaches a window that
+    // may be going.
+    std::mutex announcing;
+
+    void publish(const State& s) {
+        std::lock_guard announce(announcing);
+        {
+            std::lock_guard lock(mutex);
+            if (stopped || state == s) return;
+            state = s;
+        }
+        if (changed) changed();
+    }
+    // Waits for the time, or until stopped or (when connected) asked to tune or change mode;
+    // false once stopped.
+    bool rest(int ms, bool wakeToTune) {
+        std::unique_lock lock(mutex);
+        wake.wait_for(lock, std::chrono::milliseconds(ms),
+                      [&] { return stopped || (wakeToTune && (pendingTune || pendingMode)); });
+        return !stopped;
+    }
+    bool isStopped() {
+        std::lock_guard lock(mutex);
+        return stopped;
+    }
+};
+
+RigControl::RigControl(std::function<std::unique_ptr<Rig>()> makeRig, std::function<void()> changed,
+                       int retryMs)
+    : makeRig_(std::move(makeRig)), changed_(std::move(changed)), retryMs_(retryMs) {}
 
 // Nothing is announced from here: whoever would hear it may be going too.
-RigControl::~RigControl() {
-    stopThread();
-    rig_->close();
-}
+RigControl::~RigControl() { stopSession(); }
 
 void RigControl::connect(const RigSettings& settings) {
-    stopThread();
-    publish(State{.active = true, .why = "connecting"});
-    thread_ = std::jthread([this, settings](std::stop_token stop) { run(stop, settings); });
+    stopSession();
+    auto session = std::make_shared<Session>();
+    session->rig = makeRig_();
+    session->settings = settings;
+    session->changed = changed_;
+    session->retryMs = retryMs_;
+    session->state = State{.active = true, .why = "connecting"};
+    session_ = session;
+    if (changed_) changed_();
+    std::thread([session] { run(session); }).detach();
 }
 
 void RigControl::disconnect() {
-    stopThread();
-    publish(State{});
+    const bool wasActive = state().active;
+    stopSession();
+    if (wasActive && changed_) changed_();
 }
 
-void RigControl::stopThread() {
-    if (thread_.joinable()) {
-        thread_.request_stop();
-        wake_.notify_all();
-        thread_.join();
+void RigControl::stopSession() {
+    const std::shared_ptr<Session> session = std::exchange(session_, nullptr);
+    if (!session) return;
+    {
+        std::lock_guard announce(session->announcing);
+        std::lock_guard lock(session->mutex);
+        session->stopped = true;
     }
-    std::lock_guard lock(mutex_);
-    pendingTune_.reset();
-    pendingMode_.reset();
+    session->wake.notify_all();
+    // A thread inside a call to the radio hears of the stop only when the call returns.
+    session->rig->interrupt();
+    std::unique_lock lock(session->mutex);
+    session->wake.wait_for(lock, kJoinWait, [&] { return session->finished; });
 }
 
 void RigControl::tune(long long hertz) {
+    if (!session_) return;
     {
-        std::lock_guard lock(mutex_);
-        pendingTune_ = hertz;
+        std::lock_guard lock(session_->mutex);
+        session_->pendingTune = hertz;
     }
-    wake_.notify_all();
+    session_->wake.notify_all();
 }
 
 void RigControl::setMode(std::string mode) {
+    if (!session_) return;
     {
-        std::lock_guard lock(mutex_);
-        pendingMode_ = std::move(mode);
+        std::lock_guard lock(session_->mutex);
+        session_->pendingMode = std::move(mode);
     }
-    wake_.notify_all();
+    session_->wake.notify_all();
 }
 
 RigControl::State RigControl::state() const {
-    std::lock_guard lock(mutex_);
-    return state_;
+    if (!session_) return State{};
+    std::lock_guard lock(session_->mutex);
+    return session_->state;
 }
 
-void RigControl::publish(const State& s) {
-    {
-        std::lock_guard lock(mutex_);
-        if (state_ == s) return;
-        state_ = s;
-    }
-    if (changed_) changed_();
-}
-
-bool RigControl::rest(std::stop_token& stop, int ms, bool wakeToTune) {
-    std::unique_lock lock(mutex_);
-    wake_.wait_for(lock, stop, std::chrono::milliseconds(ms),
-                   [&] { return wakeToTune && (pendingTune_ || pendingMode_); });
-    return !stop.stop_requested();
-}
-
-void RigControl::run(std::stop_token stop, RigSettings settings) {
-    const int pollMs = settings.pollMs > 0 ? settings.pollMs : 500;
-    while (!stop.stop_requested()) {
+void RigControl::run(const std::shared_ptr<Session>& session) {
+    Session& s = *session;
+    Rig& rig = *s.rig;
+    const int pollMs = s.settings.pollMs > 0 ? s.settings.pollMs : 500;
+    while (!s.isStopped()) {
         std::string why;
-        if (!rig_->open(settings, why)) {
-            publish(State{.active = true, .why = why});
-            if (!rest(stop, retryMs_, false)) break;
+        if (!rig.open(s.settings, why)) {
+            s.publish(State{.active = true, .why = why});
+            if (!s.rest(s.retryMs, false)) break;
             continue;
         }
         // Connected: read until the rig stops answering, then start over.
-        while (!stop.stop_requested()) {
+        while (!s.isStopped()) {
             std::optional<long long> tuneTo;
             std::optional<std::string> mode;
             {
-                std::lock_guard lock(mutex_);
-                tuneTo.swap(pendingTune_);
-                mode.swap(pendingMode_);
+                std::lock_guard lock(s.mutex);
+                tuneTo.swap(s.pendingTune);
+                mode.swap(s.pendingMode);
             }
-            if (tuneTo) rig_->tune(*tuneTo);
-            if (mode) rig_->setMode(*mode);
-            std::optional<RigReading> reading = rig_->read(why);
+            if (tuneTo) rig.tune(*tuneTo);
+            if (mode) rig.setMode(*mode);
+            std::optional<RigReading> reading = rig.read(why);
             if (!reading) break;
-            publish(State{.active = true, .connected = true, .reading = reading});
-            if (!rest(stop, pollMs, true)) break;
+            s.publish(State{.active = true, .connected = true, .reading = reading});
+            if (!s.rest(pollMs, true)) break;
         }
-        rig_->close();
-        if (stop.stop_requested()) break;
-        publish(State{.active = true, .why = why});
-        if (!rest(stop, retryMs_, false)) break;
+        rig.close();
+        if (s.isStopped()) break;
+        s.publish(State{.active = true, .why = why});
+        if (!s.rest(s.retryMs, false)) break;
     }
+    rig.close();
+    {
+        std::lock_guard lock(s.mutex);
+        s.finished = true;
+    }
+    s.wake.notify_all();
 }
 
 }  // namespace keybook

@@ -3,15 +3,14 @@
 // Insert never wait for it: connects, reads the dial every poll interval, tunes when asked,
 // and when the rig stops answering says so and tries again every few seconds. The window's
 // thread takes the latest state whenever `changed` tells it there is news.
+// Nothing the window asks of it waits for the radio either: a radio that holds its thread
+// inside a call (a line that never ends) has its connection cut, and when the thread still
+// does not come back within a moment it is left to finish alone with a rig of its own.
 
-#include <condition_variable>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
-#include <stop_token>
 #include <string>
-#include <thread>
 
 #include "platform/rig.h"
 
@@ -22,15 +21,18 @@ public:
     struct State {
         bool active = false;     // a rig is chosen and the thread runs
         bool connected = false;  // it answered the last call
-        std::optional<RigReading> reading;
-        std::string why;  // what went wrong last, while not connected
+        std::optional<RigReading> reading{};
+        std::string why{};  // what went wrong last, while not connected
         friend bool operator==(const State&, const State&) = default;
     };
 
-    // `changed` runs on the rig's thread after each change of state; it must only hand the
-    // news over to the window's thread.
-    RigControl(std::unique_ptr<Rig> rig, std::function<void()> changed, int retryMs = 2000);
+    // `makeRig` gives each connection a radio of its own; `changed` runs on the rig's thread
+    // after each change of state; it must only hand the news over to the window's thread.
+    RigControl(std::function<std::unique_ptr<Rig>()> makeRig, std::function<void()> changed,
+               int retryMs = 2000);
     ~RigControl();
+    RigControl(const RigControl&) = delete;
+    RigControl& operator=(const RigControl&) = delete;
 
     void connect(const RigSettings&);
     void disconnect();
@@ -41,22 +43,14 @@ public:
     State state() const;
 
 private:
-    void run(std::stop_token stop, RigSettings settings);
-    void publish(const State&);
-    void stopThread();
-    // Waits for the time, or until stopped or (when connected) asked to tune or change
-    // mode; false once stopped.
-    bool rest(std::stop_token& stop, int ms, bool wakeToTune);
+    struct Session;
+    static void run(const std::shared_ptr<Session>& session);
+    void stopSession();
 
-    std::unique_ptr<Rig> rig_;
+    std::function<std::unique_ptr<Rig>()> makeRig_;
     std::function<void()> changed_;
     const int retryMs_;
-    mutable std::mutex mutex_;
-    std::condition_variable_any wake_;
-    State state_;
-    std::optional<long long> pendingTune_;
-    std::optional<std::string> pendingMode_;
-    std::jthread thread_;
+    std::shared_ptr<Session> session_;
 };
 
 }  // namespace keybook

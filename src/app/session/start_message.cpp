@@ -4,7 +4,9 @@
 
 namespace keybook {
 
-std::string greetingText() {
+std::string greetingText(std::string_view dataFolder) {
+    const std::string where =
+        dataFolder.empty() ? std::string() : " (Keybook's data folder, " + std::string(dataFolder) + ")";
     return std::string("Welcome to Keybook.  This program was created by ") +
            "the Keybook developers, N0CALL, " + "for use by friends to log contacts " +
            "in the annual Cable Veteran QSO Party.  No warranty or " +
@@ -17,7 +19,7 @@ std::string greetingText() {
            "environment.  In addition to the Keybook program, the CVChapters " +
            "file is required and a History file is optional.  You must load " +
            "the additional files to the same folder where the program is " +
-           "loaded.  Questions and/or other feedback can be sent to: " + "keybook@example.org";
+           "loaded" + where + ".  Questions and/or other feedback can be sent to: " + "keybook@example.org";
 }
 
 std::string startMessageText() {
@@ -54,6 +56,21 @@ std::string folderInUseText(long pid) {
     return "Keybook is already running on this folder (" + who +
            "). Only one Keybook at a time may keep the log here, so this one will close; "
            "please use the Keybook window that is open.";
+}
+
+std::string missingFolderText(const std::string& folder) {
+    return "The data folder " + folder +
+           " does not exist or is not a folder. Keybook keeps the log and its other files "
+           "there; create it, or name another folder (keybook DIR, or KEYBOOK_FOLDER), and "
+           "start Keybook again.";
+}
+
+std::string lockRefusedText(const std::string& lockPath, const std::string& what) {
+    return lockPath + " is " + what +
+           ", not a lock file of Keybook's own. Keybook writes its process id into this file "
+           "to keep a second Keybook off the folder, and will not write through it into "
+           "something else, so it will not use this folder. Remove " + lockPath +
+           " and start Keybook again.";
 }
 
 }  // namespace keybook

@@ -11,9 +11,16 @@ inline constexpr std::string_view kStartMessageTitle = "IMPORTANT!!!  READ THIS 
 inline constexpr std::string_view kSecondFirstRunMessage =
     "You will now input information used by Keybook for logging and printing reports";
 
-std::string greetingText();
+// `dataFolder`: where the log and the additional files are kept, named in the text (the
+// program's own folder is /usr/bin once installed); empty leaves it out.
+std::string greetingText(std::string_view dataFolder = {});
 std::string startMessageText();
 // Another Keybook holds the data folder; `pid` is its process id, 0 when it is not known.
 std::string folderInUseText(long pid);
+// The data folder named for this start does not exist, or is not a folder.
+std::string missingFolderText(const std::string& folder);
+// The lock file's name holds `what` (a symbolic link, a folder, ...) instead of a file of its
+// own; `lockPath` is where.
+std::string lockRefusedText(const std::string& lockPath, const std::string& what);
 
 }  // namespace keybook

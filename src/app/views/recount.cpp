@@ -46,7 +46,9 @@ bool Keybook::refuseEmptyLog() {
 }
 
 bool Keybook::recount(bool reportFailures, bool announce) {
+    bool wroteAll = true;
     auto failed = [&](const KeybookError& e) {
+        wroteAll = false;
         if (reportFailures) dialogs_.notice(failureMessage(kCheckFailureHead, e, kRecountOperation));
     };
     std::vector<ChapterRecord> table;
@@ -77,14 +79,16 @@ bool Keybook::recount(bool reportFailures, bool announce) {
     }
 
     // The rebuild: each mode's chapters once, in the order of first appearance; every file
-    // is replaced whole, so a failed write leaves the old one instead of half a new one.
+    // is replaced whole, so a failed write leaves the old one instead of half a new one. A
+    // file that already says what the log says is left alone: most corrections change no
+    // count, and a save then waits for no disk.
     const LogTotals totals = totalsFromLog(log);
     counters_ = totals.counters;
     entry_.N = 0;
     for (const ChapterSet& set : kChapterSets) {
         const std::vector<std::string>& chapters = totals.*set.fromLog;
         try {
-            files_.writeLines(set.file, quotedLines(chapters));
+            files_.writeLinesIfChanged(set.file, quotedLines(chapters));
         } catch (const KeybookError& e) {
             failed(e);
         }
@@ -92,12 +96,19 @@ bool Keybook::recount(bool reportFailures, bool announce) {
         for (const std::string& c : chapters) win_.addListItem(set.list, c);
     }
     try {
-        files_.writeLines(files::kBonusCalls, quotedLines(totals.bonusCalls));
+        files_.writeLinesIfChanged(files::kBonusCalls, quotedLines(totals.bonusCalls));
         files_.ensureExists(files::kQsoLog);
     } catch (const KeybookError& e) {
         failed(e);
     }
     if (totals.overflow) failed(overflowError());
+    // Every counted file follows the log again: a rewrite no longer waits for its recount.
+    if (wroteAll && files_.exists(files::kRecountPending)) {
+        try {
+            files_.remove(files::kRecountPending);
+        } catch (const KeybookError&) {
+        }
+    }
     ShowCounters();
     if (announce) dialogs_.notice("RECOUNT has completed  Click OK to continue");
     return true;
