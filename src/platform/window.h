@@ -14,7 +14,7 @@
 #include "platform/focus_router.h"
 #include "platform/rig.h"
 #include "platform/send_text_window.h"
-#include "reports/submission_details.h"
+#include "logbook/submission_details.h"
 
 namespace keybook {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "logbook/qso_record.h"
-#include "reports/submission_details.h"
+#include "logbook/submission_details.h"
 #include "score/log_totals.h"
 
 namespace keybook {

@@ -1,4 +1,4 @@
-#include "reports/submission_details.h"
+#include "logbook/submission_details.h"
 
 #include "logbook/file_error.h"
 #include "logbook/quoted_line.h"
