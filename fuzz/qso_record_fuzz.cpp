@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const std::string& field : f) quoteFree &= field.find('"') == std::string::npos;
     if (quoteFree && keybook::QsoRecord::fromLine(r.toLine()) != r) std::abort();
 
-    keybook::LogDocument doc = keybook::LogDocument::parse(line);
+    keybook::LogDocument doc = keybook::LogDocument::parse(std::string(line));
     if (doc.bytes() != line) std::abort();
     if (doc.size() > 0) {
         doc.replace(0, doc.contact(0));
