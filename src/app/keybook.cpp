@@ -30,7 +30,7 @@ constexpr std::string_view kChapterTableMissing =
 
 Keybook::Keybook(Platform p)
     : win_(p.window), dialogs_(p.dialogs), files_(p.files), clock_(p.clock), app_(p.app),
-      registration_(p.registration), keyer_(p.serial, p.keyingClock),
+      registration_(p.registration), keyer_(p.serial, p.keyingClock, p.threadPriority),
       rigOverride_(std::move(p.rigOverride)) {
     keyer_.onLineFailure([this] { win_.runOnWindowThread([this] { keyingLineFailed(); }); });
     keyer_.onIdle([this] { win_.runOnWindowThread([this] { keyingEnded(); }); });

@@ -38,6 +38,7 @@ struct Platform {
     Registration& registration;
     SerialLine& serial;
     KeyingClock& keyingClock;
+    ThreadPriority& threadPriority;
     // Makes the radio's connection for this window; no rig control without it.
     std::function<std::unique_ptr<Rig>()> makeRig = {};
     // Settings from the command line, in place of the stored ones for this run.

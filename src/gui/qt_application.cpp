@@ -53,6 +53,7 @@ void QtApplication::loadMainWindow() {
     window_ = window;
     auto handlers = std::make_unique<KeybookHandlers>(
         Platform{*window, *dialogs_, files_, clock_, *this, registration_, serial_, keyingClock_,
+                 threadPriority_,
                  [] { return std::unique_ptr<Rig>(std::make_unique<HamlibRig>()); }, rigOverride_,
                  &window->contactTable()});
     Keybook& keybook = handlers->keybook();

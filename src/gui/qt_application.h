@@ -17,6 +17,7 @@
 #include "os/folder_lock.h"
 #include "os/os_data_folder.h"
 #include "os/posix_serial_line.h"
+#include "os/realtime.h"
 #include "gui/qt_login_form.h"
 #include "gui/system_clock.h"
 #include "platform/window.h"
@@ -75,6 +76,7 @@ private:
     SystemClock clock_;
     PosixSerialLine serial_;
     SteadyKeyingClock keyingClock_;
+    OsThreadPriority threadPriority_;
     Registration registration_;
     QPointer<QtMainWindow> window_;
     // Windows thrown away by a reload and not yet deleted: their Keybooks use this object's

@@ -1,8 +1,6 @@
 #include "keyer/keyer.h"
 
-#include <optional>
-
-#include "os/realtime.h"
+#include <memory>
 
 namespace keybook {
 namespace {
@@ -18,8 +16,8 @@ std::chrono::nanoseconds absorbedLateness(std::chrono::nanoseconds unit) {
 }
 }  // namespace
 
-Keyer::Keyer(SerialLine& line, KeyingClock& clock)
-    : line_(line), clock_(clock), thread_([this](std::stop_token stop) { run(stop); }) {}
+Keyer::Keyer(SerialLine& line, KeyingClock& clock, ThreadPriority& priority)
+    : line_(line), clock_(clock), priority_(priority), thread_([this](std::stop_token stop) { run(stop); }) {}
 
 Keyer::~Keyer() {
     thread_.request_stop();
@@ -137,10 +135,10 @@ void Keyer::abandonLine() {
 }
 
 void Keyer::run(std::stop_token stop) {
-    realTime_ = requestRealTimePriority();
+    realTime_ = priority_.requestRealTime();
     KeyingClock::TimePoint deadline{};
     bool onSchedule = false;  // the next character starts where the last one ended
-    std::optional<ProcessorWakeRequest> awake;  // held while there is anything to key
+    std::unique_ptr<ThreadPriority::WakeHold> awake;  // held while there is anything to key
     std::unique_lock lock(mutex_);
     while (!stop.stop_requested()) {
         while (!sends_.empty() && sends_.front().next == sends_.front().characters.size())
@@ -165,7 +163,10 @@ void Keyer::run(std::stop_token stop) {
         const std::chrono::nanoseconds unit{unitNs_.load()};
         lock.unlock();
         if (!onSchedule) {
-            if (!awake) wakeRequestGranted_ = awake.emplace().granted();
+            if (!awake) {
+                awake = priority_.holdProcessorsAwake();
+                wakeRequestGranted_ = awake && awake->granted();
+            }
             // The first edge waits for a deadline like every later one, so all edges carry
             // the same wake-up delay and the element lengths stay exact.
             deadline = clock_.now() + kLeadIn;

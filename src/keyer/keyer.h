@@ -26,12 +26,14 @@
 #include "keyer/keying_clock.h"
 #include "keyer/keying_plan.h"
 #include "platform/serial_line.h"
+#include "platform/thread_priority.h"
 
 namespace keybook {
 
 class Keyer {
 public:
-    Keyer(SerialLine& line, KeyingClock& clock);
+    // The keying thread asks `priority` for real-time scheduling as it starts.
+    Keyer(SerialLine& line, KeyingClock& clock, ThreadPriority& priority);
     // Drops what is queued, ends the character in progress at once, releases DTR and
     // closes the port.
     ~Keyer();
@@ -106,6 +108,7 @@ private:
 
     SerialLine& line_;
     KeyingClock& clock_;
+    ThreadPriority& priority_;
     std::function<void()> onLineFailure_;
     std::function<void()> onIdle_;
     mutable std::mutex lineMutex_;

@@ -91,7 +91,7 @@ Harness::Harness() { build(); }
 void Harness::build() {
     window = std::make_unique<FakeWindow>();
     keybook = std::make_unique<Keybook>(
-        Platform{*window, dialogs, files, clock, app, registration, serial, keyingClock,
+        Platform{*window, dialogs, files, clock, app, registration, serial, keyingClock, threadPriority,
                  makeRig, rigOverride, &contactTable});
     window->onGotFocus = [this](Control c) { keybook->gotFocus(c); };
     window->onLostFocus = [this](Control c) { keybook->lostFocus(c); };

@@ -112,6 +112,7 @@ public:
     FakeApplication app;
     FakeKeyingClock keyingClock;
     FakeSerialLine serial{keyingClock};
+    FakeThreadPriority threadPriority;
     Registration registration{login, dialogs, files, app};
     std::shared_ptr<FakeRigDial> rigDial = std::make_shared<FakeRigDial>();
     // Command-line rig settings for the next build of the Keybook, and the radio it gets.
