@@ -45,6 +45,8 @@ struct Platform {
     std::optional<RigSettings> rigOverride = {};
     // The Edit Contacts window; the command is refused without one.
     ContactTable* contactTable = nullptr;
+    // The keyer the operator chose (a WinKeyer); without it the DTR line of `serial`.
+    std::function<std::unique_ptr<KeyerOutput>()> makeKeyer = {};
 };
 
 class RigControl;
@@ -121,8 +123,8 @@ public:
     // Escape in either window: the character on the air ends, nothing queued follows.
     void stopKeying();
     const KeyerSpeed& keyerSpeed() const { return keyerSpeed_; }
-    int16_t stopsend() const { return keyer_.stopsend(); }
-    Keyer& keyer() { return keyer_; }
+    int16_t stopsend() const { return keyer_->stopsend(); }
+    KeyerOutput& keyer() { return *keyer_; }
 
     // Entry boxes.
     int txtCallsign_KeyPress(int charCode);
@@ -242,7 +244,7 @@ private:
     Clock& clock_;
     Application& app_;
     Registration& registration_;
-    Keyer keyer_;
+    std::unique_ptr<KeyerOutput> keyer_;
     KeyerSpeed keyerSpeed_;
     int keyingPort_ = 0;  // the port the keyer holds open, 0 for none
     bool autoCq_ = false;

@@ -16,6 +16,7 @@
 #include "keyer/keying_clock.h"
 #include "os/folder_lock.h"
 #include "os/os_data_folder.h"
+#include "os/posix_byte_link.h"
 #include "os/posix_serial_line.h"
 #include "os/realtime.h"
 #include "gui/qt_login_form.h"
@@ -38,6 +39,8 @@ public:
                            std::unique_ptr<Dialogs> dialogs = {});
     // Rig settings from the command line, in place of the stored ones for this run.
     void overrideRig(const RigSettings& settings) { rigOverride_ = settings; }
+    // A WinKeyer on `device` keys in place of the port's DTR line.
+    void useWinKeyer(std::string device) { winKeyerDevice_ = std::move(device); }
     // The chapter table a chosen folder without one is given (the installed copy).
     void setShippedChapterTable(std::filesystem::path table) { shippedTable_ = std::move(table); }
     // Asks which folder File, Open Data Folder opens; empty for Cancel. A file dialog by
@@ -84,7 +87,9 @@ private:
     std::vector<QPointer<QtMainWindow>> retired_;
     bool ended_ = false;
     bool reloadPending_ = false;
+    std::function<std::unique_ptr<KeyerOutput>()> makeKeyer() const;
     std::optional<RigSettings> rigOverride_;
+    std::string winKeyerDevice_;
 };
 
 }  // namespace keybook::qt

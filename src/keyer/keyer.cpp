@@ -144,9 +144,9 @@ void Keyer::run(std::stop_token stop) {
         while (!sends_.empty() && sends_.front().next == sends_.front().characters.size())
             sends_.pop_front();
         if (sends_.empty()) {
-            busy_ = false;
-            idle_.notify_all();
             onSchedule = false;
+            // The hook runs before the keyer counts as idle, so whoever waits for idle
+            // finds what the hook posted already there.
             if (awake && onIdle_) {
                 lock.unlock();
                 onIdle_();
@@ -154,6 +154,8 @@ void Keyer::run(std::stop_token stop) {
             }
             awake.reset();
             if (!sends_.empty()) continue;
+            busy_ = false;
+            idle_.notify_all();
             wake_.wait(lock, stop, [this] { return !sends_.empty(); });
             continue;
         }

@@ -12,6 +12,10 @@ constexpr auto kVersionWait = 1s;
 WinKeyer::WinKeyer(ByteLink& link)
     : link_(link), thread_([this](std::stop_token stop) { run(stop); }) {}
 
+WinKeyer::WinKeyer(std::unique_ptr<ByteLink> link)
+    : ownedLink_(std::move(link)), link_(*ownedLink_),
+      thread_([this](std::stop_token stop) { run(stop); }) {}
+
 WinKeyer::~WinKeyer() {
     thread_.request_stop();
     if (thread_.joinable()) thread_.join();
@@ -147,7 +151,6 @@ void WinKeyer::run(std::stop_token stop) {
                     busy_ = true;
                     awaitingBusy_ = false;
                 } else if (busy_ && !awaitingBusy_) {
-                    busy_ = false;
                     becameIdle = true;
                 }
                 break;
@@ -163,8 +166,13 @@ void WinKeyer::run(std::stop_token stop) {
             lock.unlock();
             for (const char c : echoed)
                 if (onPaddleEcho_) onPaddleEcho_(c);
+            // Before the keyer counts as idle, as the DTR keyer does.
             if (becameIdle && onIdle_) onIdle_();
             lock.lock();
+        }
+        if (becameIdle && !awaitingBusy_) {
+            busy_ = false;
+            changed_.notify_all();
         }
     }
 }

@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <stop_token>
 #include <thread>
@@ -24,6 +25,8 @@ namespace keybook {
 class WinKeyer final : public KeyerOutput {
 public:
     explicit WinKeyer(ByteLink& link);
+    // Owning the link, as the program builds it from the device on its command line.
+    explicit WinKeyer(std::unique_ptr<ByteLink> link);
     ~WinKeyer() override;
     WinKeyer(const WinKeyer&) = delete;
     WinKeyer& operator=(const WinKeyer&) = delete;
@@ -60,6 +63,7 @@ private:
     bool write(const winkeyer::Bytes& bytes);
     void fail(std::unique_lock<std::mutex>& lock);
 
+    std::unique_ptr<ByteLink> ownedLink_;
     ByteLink& link_;
     std::function<void()> onLineFailure_;
     std::function<void()> onIdle_;
