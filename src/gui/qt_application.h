@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/session/registration.h"
+#include "keyer/keyer_output.h"
 #include "keyer/keying_clock.h"
 #include "os/folder_lock.h"
 #include "os/os_data_folder.h"
