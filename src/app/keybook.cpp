@@ -36,6 +36,8 @@ Keybook::Keybook(Platform p)
       rigOverride_(std::move(p.rigOverride)) {
     keyer_->onLineFailure([this] { win_.runOnWindowThread([this] { keyingLineFailed(); }); });
     keyer_->onIdle([this] { win_.runOnWindowThread([this] { keyingEnded(); }); });
+    keyer_->onPaddleEcho(
+        [this](char c) { win_.runOnWindowThread([this, c] { paddleEchoed(c); }); });
     if (p.makeRig)
         rig_ = std::make_unique<RigControl>(p.makeRig(), [this] {
             win_.runOnWindowThread([this] { rigChanged(); });

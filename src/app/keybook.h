@@ -113,6 +113,9 @@ public:
     void mnuAutoCqPause_Click();
     void stopAutoCq();
     void keyingEnded();
+    // A character the operator sent on the keyer's paddle: the status line shows the last
+    // ones, so what went out by hand can be read back.
+    void paddleEchoed(char c);
     void autoCqPauseEnded();
     bool autoCqRunning() const { return autoCq_; }
     // Send Text: each character typed in its window keyed as it comes (a Windows-1252 code),
@@ -245,6 +248,7 @@ private:
     Application& app_;
     Registration& registration_;
     std::unique_ptr<KeyerOutput> keyer_;
+    std::string paddleText_;
     KeyerSpeed keyerSpeed_;
     int keyingPort_ = 0;  // the port the keyer holds open, 0 for none
     bool autoCq_ = false;

@@ -43,6 +43,9 @@ public:
     virtual std::size_t takeTypedLost() = 0;
     // Run on the keyer's own thread each time the last queued message has been keyed.
     virtual void onIdle(std::function<void()> f) = 0;
+    // Run on the keyer's own thread with each character the operator sends on a paddle
+    // plugged into the keyer; a keyer with no paddle of its own never calls it.
+    virtual void onPaddleEcho(std::function<void(char)>) {}
     // For tests and the benchmark: true once nothing is queued or being keyed.
     virtual bool waitUntilIdle(std::chrono::milliseconds timeout) = 0;
 };

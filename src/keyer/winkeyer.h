@@ -52,7 +52,7 @@ public:
     bool waitUntilIdle(std::chrono::milliseconds timeout) override;
 
     // Run on the reading thread with each character the operator sends on the paddle.
-    void onPaddleEcho(std::function<void(char)> f) { onPaddleEcho_ = std::move(f); }
+    void onPaddleEcho(std::function<void(char)> f) override { onPaddleEcho_ = std::move(f); }
     // The keyer's firmware version, 0 until a host open was answered.
     int version() const { return version_; }
     bool breakIn() const { return breakIn_; }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <thread>
 
 #include "keyer/winkeyer.h"
 #include "os/posix_byte_link.h"
@@ -54,6 +56,20 @@ TEST_F(WinKeying, SetPortSpeedFunctionKeysAndEscapeWorkAsOnTheLine) {
     h.keybook->menuClicked(Menu::mnudisablePort);
     EXPECT_TRUE(emulator.waitFor(2s, [](const WinKeyerEmulator& e) { return !e.hostOpen(); }));
     EXPECT_EQ(h.window->text(Control::cboMode), "PHN");
+}
+
+TEST_F(WinKeying, WhatTheOperatorSendsOnThePaddleIsShownInTheStatusLine) {
+    h.keybook->menuClicked(Menu::cmmPort1);
+    ASSERT_TRUE(emulator.waitFor(2s, [](const WinKeyerEmulator& e) { return e.paddleEcho(); }));
+    for (const char c : std::string("QRZ")) emulator.paddle(c);
+    for (int i = 0; i < 2000 && (h.window->statusTexts.empty() ||
+                                 h.window->statusTexts.back() != "Paddle: QRZ");
+         ++i) {
+        h.window->runPosted();
+        std::this_thread::sleep_for(1ms);
+    }
+    ASSERT_FALSE(h.window->statusTexts.empty());
+    EXPECT_EQ(h.window->statusTexts.back(), "Paddle: QRZ");
 }
 
 }  // namespace

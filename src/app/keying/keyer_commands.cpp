@@ -293,6 +293,13 @@ void Keybook::stopAutoCq() {
 }
 
 // The pause counts from the end of the message, so a slow speed never eats into it.
+void Keybook::paddleEchoed(char c) {
+    constexpr std::size_t kShown = 30;
+    paddleText_.push_back(c);
+    if (paddleText_.size() > kShown) paddleText_.erase(0, paddleText_.size() - kShown);
+    win_.showStatus("Paddle: " + paddleText_);
+}
+
 void Keybook::keyingEnded() {
     if (autoCq_) win_.setTimer(TimerId::AutoCq, true, autoCqPauseMs_);
 }
