@@ -42,6 +42,7 @@
 #include "keyer/keying_plan.h"
 #include "keyer/morse_table.h"
 #include "os/posix_serial_line.h"
+#include "os/realtime.h"
 
 extern char** environ;
 
@@ -319,7 +320,8 @@ void attribute(const Schedule& ideal, double unit, const std::vector<double>& er
 void runKeybook(const std::string& device, DtrReader& reader, int wpm, bool busy, int repeat) {
     TimedLine line;
     keybook::SteadyKeyingClock clock;
-    keybook::Keyer keyer(line, clock);
+    keybook::OsThreadPriority priority;
+    keybook::Keyer keyer(line, clock, priority);
     setenv("KEYBOOK_PORT1", device.c_str(), 1);
     if (!keyer.openPort(1)) {
         std::printf("keybook: cannot open %s\n", device.c_str());
@@ -408,7 +410,8 @@ void runStalls(const std::string& device, DtrReader& reader, int wpm, int repeat
     sigaction(SIGUSR1, &action, nullptr);
     StalledLine line;
     keybook::SteadyKeyingClock clock;
-    keybook::Keyer keyer(line, clock);
+    keybook::OsThreadPriority priority;
+    keybook::Keyer keyer(line, clock, priority);
     setenv("KEYBOOK_PORT1", device.c_str(), 1);
     if (!keyer.openPort(1)) {
         std::printf("stalls: cannot open %s\n", device.c_str());

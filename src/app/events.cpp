@@ -147,7 +147,7 @@ void Keybook::mnuExit_Click() {
         return;
     if (editor_ && !editor_->close()) return;  // a correction that could not be saved stays
     keyingPort_ = 0;
-    keyer_.closePort();
+    keyer_->closePort();
     app_.endProgram();
 }
 

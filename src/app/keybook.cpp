@@ -30,10 +30,14 @@ constexpr std::string_view kChapterTableMissing =
 
 Keybook::Keybook(Platform p)
     : win_(p.window), dialogs_(p.dialogs), files_(p.files), clock_(p.clock), app_(p.app),
-      registration_(p.registration), keyer_(p.serial, p.keyingClock),
+      registration_(p.registration), keyer_(p.makeKeyer ? p.makeKeyer()
+                                        : std::make_unique<Keyer>(p.serial, p.keyingClock,
+                                                                  p.threadPriority)),
       rigOverride_(std::move(p.rigOverride)) {
-    keyer_.onLineFailure([this] { win_.runOnWindowThread([this] { keyingLineFailed(); }); });
-    keyer_.onIdle([this] { win_.runOnWindowThread([this] { keyingEnded(); }); });
+    keyer_->onLineFailure([this] { win_.runOnWindowThread([this] { keyingLineFailed(); }); });
+    keyer_->onIdle([this] { win_.runOnWindowThread([this] { keyingEnded(); }); });
+    keyer_->onPaddleEcho(
+        [this](char c) { win_.runOnWindowThread([this, c] { paddleEchoed(c); }); });
     if (p.makeRig)
         rig_ = std::make_unique<RigControl>(p.makeRig, [this] {
             win_.runOnWindowThread([this] { rigChanged(); });
@@ -47,7 +51,7 @@ Keybook::~Keybook() = default;
 
 void Keybook::Form_Load() {
     keyerSpeed_ = KeyerSpeed::calibrate(clock_);
-    setSpacing(keyer_.spacing());  // shows the speed too
+    setSpacing(keyer_->spacing());  // shows the speed too
     autoCqPauseMs_ = readAutoCqPause(files_) * 1000;
     ZeroCounters();
     HistoryFile_ = "On";

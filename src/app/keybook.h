@@ -38,12 +38,15 @@ struct Platform {
     Registration& registration;
     SerialLine& serial;
     KeyingClock& keyingClock;
+    ThreadPriority& threadPriority;
     // Makes the radio's connection for this window; no rig control without it.
     std::function<std::unique_ptr<Rig>()> makeRig = {};
     // Settings from the command line, in place of the stored ones for this run.
     std::optional<RigSettings> rigOverride = {};
     // The Edit Contacts window; the command is refused without one.
     ContactTable* contactTable = nullptr;
+    // The keyer the operator chose (a WinKeyer); without it the DTR line of `serial`.
+    std::function<std::unique_ptr<KeyerOutput>()> makeKeyer = {};
 };
 
 class RigControl;
@@ -110,6 +113,9 @@ public:
     void mnuAutoCqPause_Click();
     void stopAutoCq();
     void keyingEnded();
+    // A character the operator sent on the keyer's paddle: the status line shows the last
+    // ones, so what went out by hand can be read back.
+    void paddleEchoed(char c);
     void autoCqPauseEnded();
     bool autoCqRunning() const { return autoCq_; }
     // Send Text: each character typed in its window keyed as it comes (a Windows-1252 code),
@@ -120,8 +126,8 @@ public:
     // Escape in either window: the character on the air ends, nothing queued follows.
     void stopKeying();
     const KeyerSpeed& keyerSpeed() const { return keyerSpeed_; }
-    int16_t stopsend() const { return keyer_.stopsend(); }
-    Keyer& keyer() { return keyer_; }
+    int16_t stopsend() const { return keyer_->stopsend(); }
+    KeyerOutput& keyer() { return *keyer_; }
 
     // Entry boxes.
     int txtCallsign_KeyPress(int charCode);
@@ -243,7 +249,8 @@ private:
     Clock& clock_;
     Application& app_;
     Registration& registration_;
-    Keyer keyer_;
+    std::unique_ptr<KeyerOutput> keyer_;
+    std::string paddleText_;
     KeyerSpeed keyerSpeed_;
     int keyingPort_ = 0;  // the port the keyer holds open, 0 for none
     bool autoCq_ = false;

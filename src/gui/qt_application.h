@@ -13,10 +13,13 @@
 #include <vector>
 
 #include "app/session/registration.h"
+#include "keyer/keyer_output.h"
 #include "keyer/keying_clock.h"
 #include "os/folder_lock.h"
 #include "os/os_data_folder.h"
+#include "os/posix_byte_link.h"
 #include "os/posix_serial_line.h"
+#include "os/realtime.h"
 #include "gui/qt_login_form.h"
 #include "gui/system_clock.h"
 #include "platform/window.h"
@@ -37,6 +40,8 @@ public:
                            std::unique_ptr<Dialogs> dialogs = {});
     // Rig settings from the command line, in place of the stored ones for this run.
     void overrideRig(const RigSettings& settings) { rigOverride_ = settings; }
+    // A WinKeyer on `device` keys in place of the port's DTR line.
+    void useWinKeyer(std::string device) { winKeyerDevice_ = std::move(device); }
     // The chapter table a chosen folder without one is given (the installed copy).
     void setShippedChapterTable(std::filesystem::path table) { shippedTable_ = std::move(table); }
     // Asks which folder File, Open Data Folder opens; empty for Cancel. A file dialog by
@@ -75,6 +80,7 @@ private:
     SystemClock clock_;
     PosixSerialLine serial_;
     SteadyKeyingClock keyingClock_;
+    OsThreadPriority threadPriority_;
     Registration registration_;
     QPointer<QtMainWindow> window_;
     // Windows thrown away by a reload and not yet deleted: their Keybooks use this object's
@@ -82,7 +88,9 @@ private:
     std::vector<QPointer<QtMainWindow>> retired_;
     bool ended_ = false;
     bool reloadPending_ = false;
+    std::function<std::unique_ptr<KeyerOutput>()> makeKeyer() const;
     std::optional<RigSettings> rigOverride_;
+    std::string winKeyerDevice_;
 };
 
 }  // namespace keybook::qt

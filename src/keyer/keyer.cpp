@@ -1,8 +1,6 @@
 #include "keyer/keyer.h"
 
-#include <optional>
-
-#include "os/realtime.h"
+#include <memory>
 
 namespace keybook {
 namespace {
@@ -18,8 +16,8 @@ std::chrono::nanoseconds absorbedLateness(std::chrono::nanoseconds unit) {
 }
 }  // namespace
 
-Keyer::Keyer(SerialLine& line, KeyingClock& clock)
-    : line_(line), clock_(clock), thread_([this](std::stop_token stop) { run(stop); }) {}
+Keyer::Keyer(SerialLine& line, KeyingClock& clock, ThreadPriority& priority)
+    : line_(line), clock_(clock), priority_(priority), thread_([this](std::stop_token stop) { run(stop); }) {}
 
 Keyer::~Keyer() {
     thread_.request_stop();
@@ -137,18 +135,18 @@ void Keyer::abandonLine() {
 }
 
 void Keyer::run(std::stop_token stop) {
-    realTime_ = requestRealTimePriority();
+    realTime_ = priority_.requestRealTime();
     KeyingClock::TimePoint deadline{};
     bool onSchedule = false;  // the next character starts where the last one ended
-    std::optional<ProcessorWakeRequest> awake;  // held while there is anything to key
+    std::unique_ptr<ThreadPriority::WakeHold> awake;  // held while there is anything to key
     std::unique_lock lock(mutex_);
     while (!stop.stop_requested()) {
         while (!sends_.empty() && sends_.front().next == sends_.front().characters.size())
             sends_.pop_front();
         if (sends_.empty()) {
-            busy_ = false;
-            idle_.notify_all();
             onSchedule = false;
+            // The hook runs before the keyer counts as idle, so whoever waits for idle
+            // finds what the hook posted already there.
             if (awake && onIdle_) {
                 lock.unlock();
                 onIdle_();
@@ -156,6 +154,8 @@ void Keyer::run(std::stop_token stop) {
             }
             awake.reset();
             if (!sends_.empty()) continue;
+            busy_ = false;
+            idle_.notify_all();
             wake_.wait(lock, stop, [this] { return !sends_.empty(); });
             continue;
         }
@@ -165,7 +165,10 @@ void Keyer::run(std::stop_token stop) {
         const std::chrono::nanoseconds unit{unitNs_.load()};
         lock.unlock();
         if (!onSchedule) {
-            if (!awake) wakeRequestGranted_ = awake.emplace().granted();
+            if (!awake) {
+                awake = priority_.holdProcessorsAwake();
+                wakeRequestGranted_ = awake && awake->granted();
+            }
             // The first edge waits for a deadline like every later one, so all edges carry
             // the same wake-up delay and the element lengths stay exact.
             deadline = clock_.now() + kLeadIn;

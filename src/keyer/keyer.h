@@ -23,65 +23,68 @@
 #include <thread>
 #include <vector>
 
+#include "keyer/keyer_output.h"
 #include "keyer/keying_clock.h"
 #include "keyer/keying_plan.h"
 #include "platform/serial_line.h"
+#include "platform/thread_priority.h"
 
 namespace keybook {
 
-class Keyer {
+class Keyer final : public KeyerOutput {
 public:
-    Keyer(SerialLine& line, KeyingClock& clock);
+    // The keying thread asks `priority` for real-time scheduling as it starts.
+    Keyer(SerialLine& line, KeyingClock& clock, ThreadPriority& priority);
     // Drops what is queued, ends the character in progress at once, releases DTR and
     // closes the port.
-    ~Keyer();
+    ~Keyer() override;
     Keyer(const Keyer&) = delete;
     Keyer& operator=(const Keyer&) = delete;
 
     // Clears stopsend and queues the text behind any send in progress. Never waits.
-    void send(std::string_view text);
+    void send(std::string_view text) override;
     // A character typed by the operator: clears stopsend and joins the characters typed just
     // before it, keyed after them with a character's gap only (a typed blank is the word
     // gap). Typed text that follows a whole message, or a message that follows typed text,
     // is set off by a word gap as two messages are. False for a character with no Morse
     // form, which is skipped. Never waits.
-    bool sendTyped(unsigned char ch);
+    bool sendTyped(unsigned char ch) override;
     // Backspace: takes the last typed character back while its keying has not begun; false
     // when it has (or nothing typed waits).
-    bool takeBackTyped();
+    bool takeBackTyped() override;
     // Escape: stopsend = 1; the character in progress ends, everything queued is dropped.
     // Returns how many typed characters were dropped before their keying began.
-    std::size_t stop();
-    int16_t stopsend() const { return stopsend_; }
-    void setUnit(std::chrono::nanoseconds unit) { unitNs_ = unit.count(); }
+    std::size_t stop() override;
+    int16_t stopsend() const override { return stopsend_; }
+    void setUnit(std::chrono::nanoseconds unit) override { unitNs_ = unit.count(); }
     // Applies to the texts given from then on.
-    void setSpacing(Spacing spacing) { spacing_ = spacing; }
-    Spacing spacing() const { return spacing_; }
+    void setSpacing(Spacing spacing) override { spacing_ = spacing; }
+    Spacing spacing() const override { return spacing_; }
 
     // On success the line comes back with DTR and RTS released and any port open before is
     // closed; on failure a port open before stays open, unless it was the same port.
-    bool openPort(int port);
+    bool openPort(int port) override;
     // Drops every send, cuts the character in progress, releases DTR and closes.
-    bool closePort();
+    bool closePort() override;
     // Never waits for the keying thread's use of the line.
-    bool portOpen() const { return portOpen_; }
+    bool portOpen() const override { return portOpen_; }
 
     // Run on the keying thread when a DTR switch fails: the send has been ended, everything
     // queued dropped and the port closed. Set before the first send.
-    void onLineFailure(std::function<void()> f) { onLineFailure_ = std::move(f); }
+    void onLineFailure(std::function<void()> f) override { onLineFailure_ = std::move(f); }
     // How many typed characters line failures dropped before their keying began, since the
     // last call.
-    std::size_t takeTypedLost() { return typedLost_.exchange(0); }
+    std::size_t takeTypedLost() override { return typedLost_.exchange(0); }
 
     // Run on the keying thread each time the last queued message has been keyed.
-    void onIdle(std::function<void()> f) { onIdle_ = std::move(f); }
+    void onIdle(std::function<void()> f) override { onIdle_ = std::move(f); }
 
     // Whether the keying thread got real-time scheduling priority.
     bool realTime() const { return realTime_; }
     // Whether the system kept the processors awake for the last message.
     bool wakeRequestGranted() const { return wakeRequestGranted_; }
     // For tests and the benchmark: true once nothing is queued or being keyed.
-    bool waitUntilIdle(std::chrono::milliseconds timeout);
+    bool waitUntilIdle(std::chrono::milliseconds timeout) override;
 
 private:
     struct Send {
@@ -106,6 +109,7 @@ private:
 
     SerialLine& line_;
     KeyingClock& clock_;
+    ThreadPriority& priority_;
     std::function<void()> onLineFailure_;
     std::function<void()> onIdle_;
     mutable std::mutex lineMutex_;

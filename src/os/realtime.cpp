@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <memory>
 
 namespace keybook {
 
@@ -32,6 +33,20 @@ ProcessorWakeRequest::ProcessorWakeRequest() {
 
 ProcessorWakeRequest::~ProcessorWakeRequest() {
     if (fd_ >= 0) ::close(fd_);
+}
+
+namespace {
+class ProcessorWakeHold final : public ThreadPriority::WakeHold {
+public:
+    bool granted() const override { return request_.granted(); }
+
+private:
+    ProcessorWakeRequest request_;
+};
+}  // namespace
+
+std::unique_ptr<ThreadPriority::WakeHold> OsThreadPriority::holdProcessorsAwake() {
+    return std::make_unique<ProcessorWakeHold>();
 }
 
 }  // namespace keybook

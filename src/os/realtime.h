@@ -2,6 +2,8 @@
 // Asks the operating system to run the calling thread ahead of ordinary work (SCHED_FIFO)
 // and to wake it without timer slack, so the keying deadlines are met to microseconds.
 
+#include "platform/thread_priority.h"
+
 namespace keybook {
 
 // False where the system refuses (no permission): the thread then carries on at normal
@@ -23,6 +25,13 @@ public:
 
 private:
     int fd_ = -1;
+};
+
+// The keying thread's requests as the system above takes them.
+class OsThreadPriority final : public ThreadPriority {
+public:
+    bool requestRealTime() override { return requestRealTimePriority(); }
+    std::unique_ptr<WakeHold> holdProcessorsAwake() override;
 };
 
 }  // namespace keybook

@@ -16,6 +16,7 @@
 
 #include "keyer/keying_clock.h"
 #include "os/posix_serial_line.h"
+#include "os/realtime.h"
 #include "support/dtr_reader.h"
 #include "support/harness.h"
 
@@ -29,8 +30,9 @@ struct OnTheRealPort {
     Harness h;
     PosixSerialLine port;
     SteadyKeyingClock clock;
+    OsThreadPriority priority;
     Keybook keybook{Platform{*h.window, h.dialogs, h.files, h.clock, h.app, h.registration, port,
-                             clock}};
+                             clock, priority}};
     OnTheRealPort() {
         h.seedRegistered();
         keybook.Form_Load();

@@ -20,6 +20,29 @@ TEST(CommandLine, RigOptionsUnderRigctlsNames) {
     EXPECT_FALSE(parseCommandLine({}).rig);
 }
 
+TEST(CommandLine, KeyerKindAndDevice) {
+    const struct {
+        std::vector<std::string> args;
+        std::optional<KeyerChoice> keyer;
+        const char* error;
+    } cases[] = {
+        {{"--keyer", "dtr:/dev/ttyS0"}, KeyerChoice{KeyerChoice::Kind::Dtr, "/dev/ttyS0"}, ""},
+        {{"--keyer=winkeyer:/dev/ttyUSB0"},
+         KeyerChoice{KeyerChoice::Kind::WinKeyer, "/dev/ttyUSB0"}, ""},
+        {{}, std::nullopt, ""},
+        {{"--keyer", "winkeyer"}, std::nullopt,
+         "--keyer takes dtr:DEVICE or winkeyer:DEVICE, not \"winkeyer\""},
+        {{"--keyer", "paddle:/dev/ttyS0"}, std::nullopt,
+         "--keyer takes dtr:DEVICE or winkeyer:DEVICE, not \"paddle:/dev/ttyS0\""},
+        {{"--keyer"}, std::nullopt, "--keyer needs a value"},
+    };
+    for (const auto& c : cases) {
+        const CommandLine line = parseCommandLine(c.args);
+        EXPECT_EQ(line.keyer, c.keyer);
+        EXPECT_EQ(line.error, c.error);
+    }
+}
+
 TEST(CommandLine, BadArgumentsAreNamed) {
     struct Case {
         std::vector<std::string> args;

@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "keyer/keyer.h"
+#include "os/realtime.h"
 #include "support/fakes.h"
 
 namespace keybook::test {
@@ -28,7 +29,8 @@ constexpr std::chrono::nanoseconds kUnit = 1ms;
 struct KeyerRig {
     FakeKeyingClock clock;
     FakeSerialLine line{clock};
-    std::unique_ptr<Keyer> keyer = std::make_unique<Keyer>(line, clock);
+    FakeThreadPriority priority;
+    std::unique_ptr<Keyer> keyer = std::make_unique<Keyer>(line, clock, priority);
 
     KeyerRig() {
         keyer->setUnit(kUnit);
@@ -309,7 +311,8 @@ TEST(Keyer, ASmallLatenessIsMadeUpByTheElementItBegins) {
 struct SlowRig {
     SteadyKeyingClock clock;
     FakeSerialLine line{clock};
-    std::unique_ptr<Keyer> keyer = std::make_unique<Keyer>(line, clock);
+    OsThreadPriority priority;
+    std::unique_ptr<Keyer> keyer = std::make_unique<Keyer>(line, clock, priority);
 
     SlowRig() {
         keyer->setUnit(50ms);
@@ -334,6 +337,30 @@ TEST(Keyer, EndingTheKeyerReleasesTheLineAndClosesThePort) {
     rig.keyer.reset();
     EXPECT_FALSE(rig.line.isOpen());
     EXPECT_FALSE(rig.line.dtr());
+}
+
+// The keying thread asks for real-time priority once, as it starts, and holds the processors
+// awake from the first element of a message to the end of the last one queued.
+TEST(Keyer, AsksForPriorityOnceAndHoldsTheProcessorsOnlyWhileKeying) {
+    for (const bool granted : {true, false}) {
+        KeyerRig rig;
+        rig.priority.grants = granted;
+        std::atomic<int> holdingWhileDown{-1};
+        rig.line.onDtr = [&](const FakeSerialLine::Level& level) {
+            if (level.down && holdingWhileDown < 0) holdingWhileDown = rig.priority.holding.load();
+        };
+        EXPECT_EQ(rig.priority.holding, 0);
+        rig.keyer->send("PARIS");
+        rig.keyer->send("PARIS");
+        ASSERT_TRUE(rig.keyer->waitUntilIdle(10s));
+        EXPECT_EQ(holdingWhileDown, 1);
+        EXPECT_EQ(rig.keyer->wakeRequestGranted(), granted);
+        for (int i = 0; i < 1000 && rig.priority.holding != 0; ++i)
+            std::this_thread::sleep_for(1ms);
+        EXPECT_EQ(rig.priority.holding, 0) << "the hold outlived the messages";
+        EXPECT_EQ(rig.priority.holds, 1) << "two messages queued together share one hold";
+        EXPECT_EQ(rig.priority.realTimeRequests, 1);
+    }
 }
 
 // The processors' current wake-up latency target, as the kernel reports it.

@@ -24,8 +24,10 @@ int main(int argc, char** argv) {
     FakeApplication app;
     FakeKeyingClock keyingClock;
     FakeSerialLine serial(keyingClock);
+    FakeThreadPriority priority;
     Registration registration(login, dialogs, files, app);
-    Keybook keybook(Platform{window, dialogs, files, clock, app, registration, serial, keyingClock});
+    Keybook keybook(Platform{window, dialogs, files, clock, app, registration, serial, keyingClock,
+                             priority});
     window.onGotFocus = [&](Control c) { keybook.gotFocus(c); };
     window.onLostFocus = [&](Control c) { keybook.lostFocus(c); };
     keybook.Form_Load();

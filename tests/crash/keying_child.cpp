@@ -10,12 +10,14 @@
 #include "keyer/keyer.h"
 #include "os/keying_guard.h"
 #include "os/posix_serial_line.h"
+#include "os/realtime.h"
 
 int main(int argc, char* argv[]) {
     if (argc > 1 && std::strcmp(argv[1], "guarded") == 0) keybook::guardKeyingLine();
     keybook::PosixSerialLine line;
     keybook::SteadyKeyingClock clock;
-    keybook::Keyer keyer(line, clock);
+    keybook::OsThreadPriority priority;
+    keybook::Keyer keyer(line, clock, priority);
     keyer.setUnit(std::chrono::milliseconds(600));
     if (!keyer.openPort(1)) return 3;
     keyer.send("TTTTTTTTTT");

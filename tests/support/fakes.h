@@ -22,6 +22,7 @@
 #include "keyer/keying_plan.h"
 #include "platform/clock.h"
 #include "platform/serial_line.h"
+#include "platform/thread_priority.h"
 #include "platform/window.h"
 
 namespace keybook {
@@ -303,6 +304,22 @@ private:
     std::vector<Level> levels_;
     int port_ = 0;
     bool dtr_ = false;
+};
+
+// The keying thread's requests to the system, recorded; each is granted or refused as the
+// test says.
+class FakeThreadPriority : public ThreadPriority {
+public:
+    std::atomic<bool> grants{true};
+    std::atomic<int> realTimeRequests{0};
+    std::atomic<int> holding{0};  // wake holds alive now
+    std::atomic<int> holds{0};    // ever taken
+
+    bool requestRealTime() override {
+        ++realTimeRequests;
+        return grants;
+    }
+    std::unique_ptr<WakeHold> holdProcessorsAwake() override;
 };
 
 // The recorded switches as elements of whole units, the last one lasting until `end`; a

@@ -98,8 +98,8 @@ Harness::Harness() { build(); }
 void Harness::build() {
     window = std::make_unique<FakeWindow>();
     keybook = std::make_unique<Keybook>(
-        Platform{*window, dialogs, files, clock, app, registration, serial, keyingClock,
-                 makeRig, rigOverride, &contactTable});
+        Platform{*window, dialogs, files, clock, app, registration, serial, keyingClock, threadPriority,
+                 makeRig, rigOverride, &contactTable, makeKeyer});
     window->onGotFocus = [this](Control c) { keybook->gotFocus(c); };
     window->onLostFocus = [this](Control c) { keybook->lostFocus(c); };
 }

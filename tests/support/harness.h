@@ -118,10 +118,13 @@ public:
     FakeApplication app;
     FakeKeyingClock keyingClock;
     FakeSerialLine serial{keyingClock};
+    FakeThreadPriority threadPriority;
     Registration registration{login, dialogs, files, app};
     std::shared_ptr<FakeRigDial> rigDial = std::make_shared<FakeRigDial>();
     // Command-line rig settings for the next build of the Keybook, and the radio it gets.
     std::optional<RigSettings> rigOverride;
+    // The keyer for the next build; empty keys `serial`'s DTR line.
+    std::function<std::unique_ptr<KeyerOutput>()> makeKeyer;
     std::function<std::unique_ptr<Rig>()> makeRig = [dial = rigDial] {
         return std::unique_ptr<Rig>(std::make_unique<FakeRig>(dial));
     };

@@ -73,8 +73,8 @@ void Keybook::showCwMemories(bool shown) {
 // A failed open leaves a port that was open keying as before. Only when the failed port was
 // the open one (closed to be reopened) is no port left, and the window then says so.
 void Keybook::SetPort(int port) {
-    if (!keyer_.openPort(port)) {
-        const bool lostOpenPort = keyingPort_ != 0 && !keyer_.portOpen();
+    if (!keyer_->openPort(port)) {
+        const bool lostOpenPort = keyingPort_ != 0 && !keyer_->portOpen();
         if (!lostOpenPort) {
             dialogs_.notice(portFailure(port));
             return;
@@ -94,8 +94,8 @@ void Keybook::SetPort(int port) {
 // state for a line whose DTR level is unknown; the window follows it to phone operation.
 void Keybook::keyingLineFailed() {
     stopAutoCq();
-    win_.sendTextWindow().eraseLast(keyer_.takeTypedLost());
-    if (keyingPort_ == 0 || keyer_.portOpen()) return;
+    win_.sendTextWindow().eraseLast(keyer_->takeTypedLost());
+    if (keyingPort_ == 0 || keyer_->portOpen()) return;
     const int port = keyingPort_;
     keyingPort_ = 0;
     win_.setMode(Mode::Phone);
@@ -109,7 +109,7 @@ void Keybook::keyingLineFailed() {
 void Keybook::mnudisablePort_Click() {
     stopKeying();  // so Send Text no longer shows what will not be keyed
     keyingPort_ = 0;
-    if (!keyer_.closePort()) {
+    if (!keyer_->closePort()) {
         dialogs_.notice("NO PORT OPEN");
         return;
     }
@@ -119,15 +119,15 @@ void Keybook::mnudisablePort_Click() {
 
 void Keybook::setCwSpeed(int16_t wpm) {
     keyerSpeed_.set_speed(wpm);
-    keyer_.setUnit(keyerSpeed_.unit());
-    const bool standard = keyer_.spacing() == Spacing::Standard;
+    keyer_->setUnit(keyerSpeed_.unit());
+    const bool standard = keyer_->spacing() == Spacing::Standard;
     win_.setKeyingSpeed(std::to_string(keyerSpeed_.swpm) + " wpm" +
                         (standard ? ", standard spacing" : ""));
 }
 
 // The menu has no check marks: the spacing in use is the item greyed out.
 void Keybook::setSpacing(Spacing spacing) {
-    keyer_.setSpacing(spacing);
+    keyer_->setSpacing(spacing);
     win_.setMenuEnabled(Menu::mnuTableSpacing, spacing != Spacing::Table);
     win_.setMenuEnabled(Menu::mnuStandardSpacing, spacing != Spacing::Standard);
     setCwSpeed(keyerSpeed_.swpm);
@@ -176,8 +176,8 @@ void Keybook::BufferRecord() {
 }
 
 void Keybook::sendFrom(Control box) {
-    if (!keyer_.portOpen()) {
-        keyer_.send("");  // still clears stopsend, as every send command does
+    if (!keyer_->portOpen()) {
+        keyer_->send("");  // still clears stopsend, as every send command does
         win_.showStatus(kNoPortNotice);
         return;
     }
@@ -187,7 +187,7 @@ void Keybook::sendFrom(Control box) {
     if (box != Control::txtCallsign) {
         // The exchange without the call it is for answers nobody.
         if (holdsCallMacro(text) && callKeyed.empty()) {
-            keyer_.send("");
+            keyer_->send("");
             stopAutoCq();
             win_.showStatus(std::string(memoryName(box)) +
                             " holds {CALL} and the call box is empty: nothing was sent.");
@@ -210,7 +210,7 @@ void Keybook::sendFrom(Control box) {
     } else {
         rememberKeyedCall(callKeyed);
     }
-    keyer_.send(text);
+    keyer_->send(text);
 }
 
 void Keybook::rememberKeyedCall(std::string_view call) {
@@ -256,7 +256,7 @@ void Keybook::mnuAutoCq_Click() {
         stopAutoCq();
         return;
     }
-    if (!keyer_.portOpen()) {
+    if (!keyer_->portOpen()) {
         win_.showStatus(kNoPortNotice);
         return;
     }
@@ -293,6 +293,13 @@ void Keybook::stopAutoCq() {
 }
 
 // The pause counts from the end of the message, so a slow speed never eats into it.
+void Keybook::paddleEchoed(char c) {
+    constexpr std::size_t kShown = 30;
+    paddleText_.push_back(c);
+    if (paddleText_.size() > kShown) paddleText_.erase(0, paddleText_.size() - kShown);
+    win_.showStatus("Paddle: " + paddleText_);
+}
+
 void Keybook::keyingEnded() {
     if (autoCq_) win_.setTimer(TimerId::AutoCq, true, autoCqPauseMs_);
 }
@@ -300,7 +307,7 @@ void Keybook::keyingEnded() {
 void Keybook::autoCqPauseEnded() {
     win_.setTimer(TimerId::AutoCq, false, 0);
     if (!autoCq_) return;
-    if (!keyer_.portOpen()) {
+    if (!keyer_->portOpen()) {
         stopAutoCq();
         return;
     }
@@ -309,13 +316,13 @@ void Keybook::autoCqPauseEnded() {
 
 void Keybook::stopKeying() {
     stopAutoCq();
-    win_.sendTextWindow().eraseLast(keyer_.stop());
+    win_.sendTextWindow().eraseLast(keyer_->stop());
 }
 
 void Keybook::mnuSendText_Click() {
     SendTextWindow& window = win_.sendTextWindow();
     window.open();
-    if (!keyer_.portOpen()) window.showStatus(kNoPortNotice);
+    if (!keyer_->portOpen()) window.showStatus(kNoPortNotice);
 }
 
 // The window shows a character only once the keyer has it, so its text is what went, or is
@@ -323,13 +330,13 @@ void Keybook::mnuSendText_Click() {
 void Keybook::sendTextTyped(int charCode) {
     SendTextWindow& window = win_.sendTextWindow();
     stopAutoCq();  // the operator has taken over, as when typing a call
-    if (!keyer_.portOpen()) {
+    if (!keyer_->portOpen()) {
         window.beep();
         window.showStatus(kNoPortNotice);
         return;
     }
     const std::string typed(1, static_cast<char>(toUpperCp1252(static_cast<unsigned char>(charCode))));
-    if (!keyer_.sendTyped(static_cast<unsigned char>(typed[0]))) {
+    if (!keyer_->sendTyped(static_cast<unsigned char>(typed[0]))) {
         window.beep();
         window.showStatus(typed + " has no Morse form and was not sent.");
         return;
@@ -339,7 +346,7 @@ void Keybook::sendTextTyped(int charCode) {
 
 void Keybook::sendTextBackspace() {
     SendTextWindow& window = win_.sendTextWindow();
-    if (keyer_.takeBackTyped()) {
+    if (keyer_->takeBackTyped()) {
         window.eraseLast(1);
         return;
     }

@@ -20,7 +20,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
     bool anyRig = false;
     for (std::size_t i = 0; i < args.size() && out.error.empty(); ++i) {
         std::string option = args[i], value;
-        const bool takesValue = option.starts_with("--rig-");
+        const bool takesValue = option.starts_with("--rig-") || option.starts_with("--keyer");
         if (const auto eq = option.find('='); takesValue && eq != std::string::npos) {
             value = option.substr(eq + 1);
             option.resize(eq);
@@ -43,6 +43,16 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
         } else if (option == "--rig-file") {
             rig.port = value;
             anyRig = true;
+        } else if (option == "--keyer") {
+            const auto colon = value.find(':');
+            const std::string kind = value.substr(0, colon);
+            const std::string device = colon == std::string::npos ? "" : value.substr(colon + 1);
+            if ((kind == "dtr" || kind == "winkeyer") && !device.empty())
+                out.keyer = KeyerChoice{kind == "dtr" ? KeyerChoice::Kind::Dtr
+                                                      : KeyerChoice::Kind::WinKeyer,
+                                        device};
+            else
+                out.error = "--keyer takes dtr:DEVICE or winkeyer:DEVICE, not \"" + value + "\"";
         } else if (option.starts_with("-")) {
             out.error = "unknown option " + option;
         } else if (out.folder) {
@@ -72,6 +82,10 @@ std::string commandLineHelp() {
            "  --rig-speed BAUD      serial speed; the model's default without it\n"
            "                        The rig options replace the Rig Settings for this run\n"
            "                        and connect at start.\n"
+           "  --keyer dtr:DEVICE    key the DTR line of DEVICE (/dev/ttyS0) as port 1\n"
+           "  --keyer winkeyer:DEVICE\n"
+           "                        send CW through a WinKeyer-protocol USB keyer on DEVICE\n"
+           "                        (/dev/ttyUSB0); SetPort opens it\n"
            "  --version             print the version and end\n"
            "  -h, --help            print this help and end\n";
 }
