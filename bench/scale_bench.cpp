@@ -72,7 +72,7 @@ int main() {
     Harness h;
     seed(h);
     std::printf("log %d contacts, history %d stations\n", kLogRecords, kHistoryStations);
-    for (int i = 0; i < 8; ++i) h.dialogs.answerNo();
+    for (int i = 0; i < 8; ++i) h.dialogs.answerNo("");  // whatever a step asks
     // What a child holds before it does anything (inherited from this harness): the floor
     // of the peak-memory column.
     measure("nothing (baseline)", h, false, [] {});
