@@ -48,7 +48,7 @@ void Keybook::lostFocus(Control c) {
 
 int Keybook::keyPress(Control c, int code) {
     const std::optional<Field> field = fieldOfBox(c);
-    if (field) stopAutoCq();  // typing in any box of the contact: a station answered
+    if (field) keying_.stopAutoCq();  // typing in any box of the contact: a station answered
     if (c == Control::txtCallsign && code == key::kEnter) return txtCallsign_KeyPress(code);
     if (c == Control::txtChapter) entry_.bonusClaimed = false;  // a chapter typed anew claims nothing yet
     // Written unescaped, a double quote would cut a record or a message short when read back.
@@ -63,12 +63,12 @@ void Keybook::keyUp(Control c, int) {
 }
 
 void Keybook::Form_KeyDown(int keyCode, int) {
-    if (keyerKeyDown(keyCode)) return;
+    if (keying_.keyDown(keyCode)) return;
     if (keyCode == key::kInsert) logContact();
 }
 
 void Keybook::Form_KeyUp(int keyCode, int) {
-    if (keyerKeyUp(keyCode)) return;
+    if (keying_.keyUp(keyCode)) return;
     if (keyCode == key::kF12 && win_.text(Control::txtComment) == kCommentNonMember) {
         // The claim belongs to the checked 000 and stays with it when the box is passed again.
         if (entry_.chapterComment == kCommentNonMember) {
@@ -129,7 +129,7 @@ void Keybook::menuClicked(Menu m) {
             // Corrections not yet saved belong to this folder's log.
             if (!editor_ || editor_->close()) app_.openDataFolder();
             break;
-        default: keyerMenuClicked(m); break;
+        default: keying_.menuClicked(m); break;
     }
 }
 
@@ -138,7 +138,7 @@ void Keybook::timerTick(TimerId t) {
         case TimerId::Timer1: Timer1_Timer(); break;
         case TimerId::Timer2: Timer2_Timer(); break;
         case TimerId::Timer3: Timer3_Timer(); break;
-        case TimerId::AutoCq: autoCqPauseEnded(); break;
+        case TimerId::AutoCq: keying_.autoCqPauseEnded(); break;
     }
 }
 
@@ -146,8 +146,7 @@ void Keybook::mnuExit_Click() {
     if (!dialogs_.askYesNo("Are you sure you want to Exit Keybook?", Icon::Question, "Keybook"))
         return;
     if (editor_ && !editor_->close()) return;  // a correction that could not be saved stays
-    keyingPort_ = 0;
-    keyer_->closePort();
+    keying_.releasePort();
     app_.endProgram();
 }
 

@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "app/keying/auto_cq_file.h"
 #include "app/chapter_sets.h"
 #include "app/edit/contact_editor.h"
 #include "app/failure_message.h"
 #include "app/session/registration.h"
 #include "app/rig/rig_control.h"
 #include "app/session/start_message.h"
+#include "keyer/keyer.h"
 #include "keyer/cw_messages.h"
 #include "logbook/cp1252.h"
 #include "logbook/data_files.h"
@@ -30,14 +30,12 @@ constexpr std::string_view kChapterTableMissing =
 
 Keybook::Keybook(Platform p)
     : win_(p.window), dialogs_(p.dialogs), files_(p.files), clock_(p.clock), app_(p.app),
-      registration_(p.registration), keyer_(p.makeKeyer ? p.makeKeyer()
-                                        : std::make_unique<Keyer>(p.serial, p.keyingClock,
-                                                                  p.threadPriority)),
+      registration_(p.registration),
+      keying_(p.window, p.dialogs, p.files,
+              p.makeKeyer ? p.makeKeyer()
+                          : std::make_unique<Keyer>(p.serial, p.keyingClock, p.threadPriority),
+              KeyingStation{myCall_, myName_, HomeChap_, recordCount_}),
       rigOverride_(std::move(p.rigOverride)) {
-    keyer_->onLineFailure([this] { win_.runOnWindowThread([this] { keyingLineFailed(); }); });
-    keyer_->onIdle([this] { win_.runOnWindowThread([this] { keyingEnded(); }); });
-    keyer_->onPaddleEcho(
-        [this](char c) { win_.runOnWindowThread([this, c] { paddleEchoed(c); }); });
     if (p.makeRig)
         rig_ = std::make_unique<RigControl>(p.makeRig, [this] {
             win_.runOnWindowThread([this] { rigChanged(); });
@@ -50,9 +48,7 @@ Keybook::Keybook(Platform p)
 Keybook::~Keybook() = default;
 
 void Keybook::Form_Load() {
-    keyerSpeed_ = KeyerSpeed::calibrate(clock_);
-    setSpacing(keyer_->spacing());  // shows the speed too
-    autoCqPauseMs_ = readAutoCqPause(files_) * 1000;
+    keying_.Form_Load(clock_);
     ZeroCounters();
     HistoryFile_ = "On";
     CountFlag_ = "Yes";
@@ -133,7 +129,7 @@ void Keybook::Form_Load() {
     fillRecentLogAtStartUp();
     showStartMessage(registered);
 
-    showCwMemories(false);
+    keying_.showCwMemories(false);
     if (registered) win_.setWindowVisible(true);
     startRigAtLoad();
     CursorSet();  // the operator starts typing the first call without reaching for the mouse

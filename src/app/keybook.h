@@ -12,14 +12,15 @@
 #include <string>
 
 #include "app/entry/entry_state.h"
-#include "keyer/keyer.h"
-#include "keyer/keyer_speed.h"
+#include "app/keying/keying.h"
+#include "keyer/keying_clock.h"
 #include "logbook/file_error.h"
 #include "logbook/qso_record.h"
 #include "platform/clock.h"
 #include "platform/keys.h"
 #include "platform/data_folder.h"
 #include "platform/serial_line.h"
+#include "platform/thread_priority.h"
 #include "platform/window.h"
 #include "score/counters.h"
 #include "tools/log_review.h"
@@ -95,39 +96,7 @@ public:
     void mnuExit_Click();
 
     // Morse keying: the port, the speed, the message memories and sending.
-    void cmmPort1_Click() { SetPort(1); }
-    void cmmPort2_Click() { SetPort(2); }
-    void mnudisablePort_Click();
-    void setCwSpeed(int16_t wpm);
-    void setSpacing(Spacing spacing);
-    void rememberKeyedCall(std::string_view call);
-    void mnuCWincrease_Click();
-    void mnuCWdecrease_Click();
-    void enterCwMessage(int memory);  // CW/IN: F1-..F8-, F10- (memory 0..8)
-    void BufferRecord();
-    void sendFrom(Control box);       // SndCW items and the function keys
-    // The keying thread found the port failing and closed it.
-    void keyingLineFailed();
-    // Auto-CQ: F1 again and again, a pause after each, until the operator does anything.
-    void mnuAutoCq_Click();
-    void mnuAutoCqPause_Click();
-    void stopAutoCq();
-    void keyingEnded();
-    // A character the operator sent on the keyer's paddle: the status line shows the last
-    // ones, so what went out by hand can be read back.
-    void paddleEchoed(char c);
-    void autoCqPauseEnded();
-    bool autoCqRunning() const { return autoCq_; }
-    // Send Text: each character typed in its window keyed as it comes (a Windows-1252 code),
-    // Backspace taking back one not yet keyed.
-    void mnuSendText_Click();
-    void sendTextTyped(int charCode);
-    void sendTextBackspace();
-    // Escape in either window: the character on the air ends, nothing queued follows.
-    void stopKeying();
-    const KeyerSpeed& keyerSpeed() const { return keyerSpeed_; }
-    int16_t stopsend() const { return keyer_->stopsend(); }
-    KeyerOutput& keyer() { return *keyer_; }
+    Keying& keying() { return keying_; }
 
     // Entry boxes.
     int txtCallsign_KeyPress(int charCode);
@@ -230,12 +199,7 @@ private:
     void announceIfNewChapter();
     void LogOnFileKill();
     void failAndEnd(const KeybookError&);
-    void SetPort(int port);
-    void showCwMemories(bool shown);
-    bool keyerMenuClicked(Menu);
-    bool keyerKeyUp(int keyCode);
     void showListing(std::string_view text);
-    bool keyerKeyDown(int keyCode);
     void startRig(const RigSettings&);
     void startRigAtLoad();
     RigSettings rigSettingsInUse() const;
@@ -249,12 +213,6 @@ private:
     Clock& clock_;
     Application& app_;
     Registration& registration_;
-    std::unique_ptr<KeyerOutput> keyer_;
-    std::string paddleText_;
-    KeyerSpeed keyerSpeed_;
-    int keyingPort_ = 0;  // the port the keyer holds open, 0 for none
-    bool autoCq_ = false;
-    int autoCqPauseMs_ = 3000;  // kept in KeybookAutoCq.txt
 
     Counters counters_;
     std::string CountFlag_ = "Yes";
@@ -267,16 +225,13 @@ private:
     int16_t uHr_ = 0;
     std::string emailadr_;
     std::string myCall_, myName_;  // for the keying macros {MYCALL} and {MYNAME}
-    // The call F9 or a {CALL} message last put on the air, and how many contacts the log
-    // held then: a correction of the call box before the next is logged is keyed again.
-    std::string keyedCall_;
-    int keyedCallRecords_ = 0;
     std::string varNumYrs_;
     std::string lastChapterName_;
     bool checkingChapter_ = false;
     bool checkingCall_ = false;
     QsoRecord record_;
     int recordCount_ = 0;
+    Keying keying_;  // after the registration values and recordCount_, which it reads
 
     std::optional<RigSettings> rigOverride_;
     std::unique_ptr<RigControl> rig_;

@@ -18,7 +18,7 @@ void KeybookHandlers::menuClicked(Menu m) { keybook_->menuClicked(m); }
 void KeybookHandlers::timerTick(TimerId t) { keybook_->timerTick(t); }
 void KeybookHandlers::listingLineChosen(int line) { keybook_->listingLineChosen(line); }
 void KeybookHandlers::choicePicked(Control c) { keybook_->choicePicked(c); }
-void KeybookHandlers::sendTextTyped(int code) { keybook_->sendTextTyped(code); }
-void KeybookHandlers::sendTextBackspace() { keybook_->sendTextBackspace(); }
+void KeybookHandlers::sendTextTyped(int code) { keybook_->keying().sendTextTyped(code); }
+void KeybookHandlers::sendTextBackspace() { keybook_->keying().sendTextBackspace(); }
 
 }  // namespace keybook::qt

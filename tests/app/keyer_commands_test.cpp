@@ -32,7 +32,7 @@ struct Keying : testing::Test {
     }
     // What the port keyed, as the elements of a plan, timed in units of `unit`.
     std::vector<KeyElement> keyed(std::chrono::nanoseconds unit = 1'200'000'000ns / 13) {
-        EXPECT_TRUE(h.keybook->keyer().waitUntilIdle(10s));
+        EXPECT_TRUE(h.keybook->keying().keyer().waitUntilIdle(10s));
         return recordedElements(h.serial.levels(), unit, h.keyingClock.now());
     }
 };
@@ -111,7 +111,7 @@ TEST_F(Keying, ADtrSwitchThatFailsEndsTheSendAndSaysSo) {
         if (++switches == 2) h.serial.switchesFail = true;
     };
     h.keybook->Form_KeyUp(key::kF1, 0);
-    EXPECT_TRUE(h.keybook->keyer().waitUntilIdle(10s));
+    EXPECT_TRUE(h.keybook->keying().keyer().waitUntilIdle(10s));
     EXPECT_EQ(h.serial.levels().size(), 2u);
     EXPECT_FALSE(h.serial.dtr());
     EXPECT_EQ(h.serial.openPort(), 0);
@@ -134,12 +134,12 @@ TEST_F(Keying, DisablePortWithNoPortOpenSaysSo) {
 }
 
 TEST_F(Keying, StartUpCalibratesToThirteenWordsPerMinute) {
-    const KeyerSpeed& s = h.keybook->keyerSpeed();
+    const KeyerSpeed& s = h.keybook->keying().keyerSpeed();
     EXPECT_EQ(s.Timing_Adjust, s.speed);
     EXPECT_EQ(s.speed, 4500);  // the fake clock stands still: the loop seems instant
     EXPECT_EQ(s.swpm, 13);
     EXPECT_EQ(s.TimeTick, 346);
-    EXPECT_EQ(h.keybook->stopsend(), 0);
+    EXPECT_EQ(h.keybook->keying().stopsend(), 0);
 
     h.keybook->menuClicked(Menu::cmmPort1);
     h.window->setText(Control::txtF1, "E");
@@ -159,8 +159,8 @@ TEST_F(Keying, SpeedMenuSetsTheSpeedTheLineIsKeyedAt) {
     h.window->setText(Control::txtF2, "T");
     for (const Step& step : steps) {
         h.keybook->menuClicked(step.item);
-        EXPECT_EQ(h.keybook->keyerSpeed().swpm, step.swpm);
-        EXPECT_EQ(h.keybook->keyerSpeed().TimeTick, step.timeTick);
+        EXPECT_EQ(h.keybook->keying().keyerSpeed().swpm, step.swpm);
+        EXPECT_EQ(h.keybook->keying().keyerSpeed().TimeTick, step.timeTick);
     }
     h.keybook->Form_KeyUp(key::kF1 + 1, 0);
     EXPECT_EQ(keyed(1'200'000'000ns / 22), plannedElements("T"));
@@ -184,7 +184,7 @@ TEST_F(Keying, SpeedKeysStepTwoWordsPerMinuteAndTheWindowShowsTheSpeed) {
         h.keybook->Form_KeyUp(p.key, 0);
         if (p.shown) EXPECT_EQ(h.window->keyingSpeed, p.shown);
     }
-    EXPECT_EQ(h.keybook->keyerSpeed().swpm, 50);
+    EXPECT_EQ(h.keybook->keying().keyerSpeed().swpm, 50);
     h.window->setText(Control::txtF1, "T");
     h.keybook->Form_KeyUp(key::kF1, 0);
     EXPECT_EQ(keyed(1'200'000'000ns / 50), plannedElements("T"));
@@ -215,7 +215,7 @@ TEST_F(Keying, TheSpacingMenuChoosesTheGapsBetweenCharactersAndWords) {
                   step.spacing != Spacing::Standard);
         const std::size_t before = h.serial.levels().size();
         h.keybook->Form_KeyUp(key::kF1, 0);
-        ASSERT_TRUE(h.keybook->keyer().waitUntilIdle(10s));
+        ASSERT_TRUE(h.keybook->keying().keyer().waitUntilIdle(10s));
         const auto levels = h.serial.levels();
         std::vector<KeyElement> keyed;
         for (const CharacterPlan& c : planText("PARIS PARIS", step.spacing))
@@ -275,16 +275,16 @@ TEST_F(Keying, AFunctionKeyWithNoPortOpenShowsANoticeInTheStatusArea) {
     EXPECT_TRUE(keyed().empty());
     EXPECT_EQ(h.window->statusTexts.size(), 2u);
     EXPECT_TRUE(h.dialogs.shown().empty());
-    EXPECT_EQ(h.keybook->stopsend(), 0);
+    EXPECT_EQ(h.keybook->keying().stopsend(), 0);
 }
 
 TEST_F(Keying, EscapeWhileIdleIsClearedByTheNextFunctionKey) {
     h.keybook->menuClicked(Menu::cmmPort1);
     h.keybook->Form_KeyUp(key::kEscape, 0);
-    EXPECT_EQ(h.keybook->stopsend(), 1);
+    EXPECT_EQ(h.keybook->keying().stopsend(), 1);
     h.window->setText(Control::txtF4, "UR CALL?");
     h.keybook->Form_KeyUp(key::kF1 + 3, 0);
-    EXPECT_EQ(h.keybook->stopsend(), 0);
+    EXPECT_EQ(h.keybook->keying().stopsend(), 0);
     EXPECT_EQ(keyed(), plannedElements("UR CALL?"));
 }
 
@@ -293,7 +293,7 @@ TEST_F(Keying, EscapeDuringAMessageLeavesTheBoxAsItWas) {
     h.window->setText(Control::txtF1, "CQ CQ");
     int switches = 0;
     h.serial.onDtr = [&](const FakeSerialLine::Level&) {
-        if (switches++ == 9) h.keybook->keyer().stop();  // inside the Q
+        if (switches++ == 9) h.keybook->keying().keyer().stop();  // inside the Q
     };
     h.keybook->Form_KeyUp(key::kF1, 0);
     EXPECT_EQ(keyed(), plannedElements("CQ"));
@@ -424,7 +424,7 @@ TEST_P(CallCorrection, KeysTheCorrectedCallWithTheExchange) {
         } else {
             const std::size_t before = h.serial.levels().size();
             h.keybook->Form_KeyUp(keys.at(step), 0);
-            ASSERT_TRUE(h.keybook->keyer().waitUntilIdle(10s));
+            ASSERT_TRUE(h.keybook->keying().keyer().waitUntilIdle(10s));
             const auto levels = h.serial.levels();
             EXPECT_EQ(recordedElements({levels.begin() + before, levels.end()},
                                        1'200'000'000ns / 13, h.keyingClock.now()),
@@ -472,7 +472,7 @@ TEST_P(AutoCq, RepeatsF1AfterThePauseUntilTheOperatorActs) {
     h.window->setText(Control::txtF2, "T");
     h.keybook->menuClicked(Menu::mnuAutoCq);
     for (int calls = 1; calls <= 2; ++calls) {
-        ASSERT_TRUE(h.keybook->keyer().waitUntilIdle(10s));
+        ASSERT_TRUE(h.keybook->keying().keyer().waitUntilIdle(10s));
         EXPECT_EQ(h.serial.levels().size(), 2u * calls);
         EXPECT_EQ(h.window->runPosted(), 1);
         ASSERT_TRUE(h.window->isTimerRunning(TimerId::AutoCq));
@@ -481,9 +481,9 @@ TEST_P(AutoCq, RepeatsF1AfterThePauseUntilTheOperatorActs) {
     }
     GetParam().act(*h.keybook);
     EXPECT_FALSE(h.window->isTimerRunning(TimerId::AutoCq));
-    EXPECT_FALSE(h.keybook->autoCqRunning());
+    EXPECT_FALSE(h.keybook->keying().autoCqRunning());
     h.keybook->timerTick(TimerId::AutoCq);
-    ASSERT_TRUE(h.keybook->keyer().waitUntilIdle(10s));
+    ASSERT_TRUE(h.keybook->keying().keyer().waitUntilIdle(10s));
     h.window->runPosted();
     EXPECT_FALSE(h.window->isTimerRunning(TimerId::AutoCq));
     // Key-downs only: Disable Port also releases the line once more.
@@ -508,7 +508,7 @@ INSTANTIATE_TEST_SUITE_P(
         AutoCqStop{"F1", [](Keybook& k) { k.Form_KeyUp(key::kF1, 0); }, "E"},
         AutoCqStop{"TheMenuItemAgain", [](Keybook& k) { k.menuClicked(Menu::mnuAutoCq); }, ""},
         AutoCqStop{"DisablePort", [](Keybook& k) { k.menuClicked(Menu::mnudisablePort); }, ""},
-        AutoCqStop{"TypingInSendText", [](Keybook& k) { k.sendTextTyped('t'); }, "T"}),
+        AutoCqStop{"TypingInSendText", [](Keybook& k) { k.keying().sendTextTyped('t'); }, "T"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Keying, AutoCqPauseTakesWholeSecondsFromOneToSixty) {
@@ -522,7 +522,7 @@ TEST_F(Keying, AutoCqPauseTakesWholeSecondsFromOneToSixty) {
         h.keybook->menuClicked(Menu::mnuAutoCqPause);
         EXPECT_EQ(h.dialogs.shown().size(), pause == std::atoi(typed) * 1000 ? 1u : 2u) << typed;
         h.keybook->menuClicked(Menu::mnuAutoCq);
-        ASSERT_TRUE(h.keybook->keyer().waitUntilIdle(10s));
+        ASSERT_TRUE(h.keybook->keying().keyer().waitUntilIdle(10s));
         h.window->runPosted();
         EXPECT_EQ(h.window->timerInterval(TimerId::AutoCq), pause) << typed;
         h.keybook->menuClicked(Menu::mnuAutoCq);
@@ -534,7 +534,7 @@ int autoCqPauseMs(Harness& h) {
     h.keybook->menuClicked(Menu::cmmPort1);
     h.window->setText(Control::txtF1, "E");
     h.keybook->menuClicked(Menu::mnuAutoCq);
-    EXPECT_TRUE(h.keybook->keyer().waitUntilIdle(10s));
+    EXPECT_TRUE(h.keybook->keying().keyer().waitUntilIdle(10s));
     h.window->runPosted();
     const int pause = h.window->timerInterval(TimerId::AutoCq);
     h.keybook->menuClicked(Menu::mnuAutoCq);
@@ -585,7 +585,7 @@ TEST_F(Keying, APauseThatCannotBeSavedIsUsedUntilKeybookEnds) {
 
 TEST_F(Keying, AutoCqWithNoPortOpenSaysSoAndKeysNothing) {
     h.keybook->menuClicked(Menu::mnuAutoCq);
-    EXPECT_FALSE(h.keybook->autoCqRunning());
+    EXPECT_FALSE(h.keybook->keying().autoCqRunning());
     EXPECT_EQ(h.window->statusTexts,
               std::vector<std::string>{"No keying port open: choose SetPort to send CW."});
     EXPECT_TRUE(keyed().empty());

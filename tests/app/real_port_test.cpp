@@ -43,7 +43,7 @@ struct OnTheRealPort {
         h.window->setText(Control::txtF1, "E");
         keybook.Form_KeyUp(key::kF1, 0);
         EXPECT_TRUE(reader.seesDtrRise(5s));
-        EXPECT_TRUE(keybook.keyer().waitUntilIdle(5s));
+        EXPECT_TRUE(keybook.keying().keyer().waitUntilIdle(5s));
         EXPECT_FALSE(reader.dtr());
     }
 };
@@ -67,7 +67,7 @@ TEST(RealPort, SetPortReleasesTheLineF1KeysItAndDisablePortLeavesItReleased) {
     keybook.menuClicked(Menu::mnudisablePort);  // in the middle of a dash
     EXPECT_FALSE(port.isOpen());
     EXPECT_FALSE(reader.dtr());
-    EXPECT_TRUE(keybook.keyer().waitUntilIdle(5s));
+    EXPECT_TRUE(keybook.keying().keyer().waitUntilIdle(5s));
     EXPECT_FALSE(reader.dtr());
     EXPECT_TRUE(h.dialogs.shown().empty());
 }

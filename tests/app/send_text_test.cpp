@@ -26,11 +26,11 @@ struct SendText : testing::Test {
     // Typed while the keying thread is held at its start: all of it waits to be keyed.
     void typeAhead(const std::string& text) {
         h.keyingClock.hold();
-        for (char c : text) h.keybook->sendTextTyped(static_cast<unsigned char>(c));
+        for (char c : text) h.keybook->keying().sendTextTyped(static_cast<unsigned char>(c));
     }
     std::vector<KeyElement> keyed() {
         h.keyingClock.release();
-        EXPECT_TRUE(h.keybook->keyer().waitUntilIdle(10s));
+        EXPECT_TRUE(h.keybook->keying().keyer().waitUntilIdle(10s));
         return recordedElements(h.serial.levels(), 1'200'000'000ns / 13, h.keyingClock.now());
     }
 };
@@ -70,13 +70,13 @@ TEST_F(SendText, ACharacterWithNoMorseFormIsNeitherShownNorKeyedAndSaidSo) {
 TEST_F(SendText, BackspaceTakesBackOnlyWhatIsNotYetKeyed) {
     openPortAndWindow();
     typeAhead("test");
-    h.keybook->sendTextBackspace();
-    h.keybook->sendTextBackspace();
+    h.keybook->keying().sendTextBackspace();
+    h.keybook->keying().sendTextBackspace();
     EXPECT_EQ(window.text, "TE");
     EXPECT_EQ(keyed(), plannedElements("TE"));
     EXPECT_EQ(window.beeps, 0);
 
-    h.keybook->sendTextBackspace();
+    h.keybook->keying().sendTextBackspace();
     EXPECT_EQ(window.text, "TE");
     EXPECT_EQ(window.beeps, 1);
     EXPECT_EQ(window.statusTexts,
@@ -118,7 +118,7 @@ TEST_P(Stopping, DropsWhatWaitsFromTheAirAndTheWindow) {
     openPortAndWindow();
     insideTheFirstCharacter([&] { GetParam().act(*h.keybook); });
     h.keyingClock.release();
-    ASSERT_TRUE(h.keybook->keyer().waitUntilIdle(10s));
+    ASSERT_TRUE(h.keybook->keying().keyer().waitUntilIdle(10s));
     EXPECT_EQ(window.text, "T");
     EXPECT_LE(h.serial.levels().size(), plannedElements("T").size() + 1);
     EXPECT_FALSE(h.serial.dtr());
@@ -135,7 +135,7 @@ TEST_F(Stopping, EscapeKeysTheCharacterOnTheAirToItsEnd) {
     openPortAndWindow();
     insideTheFirstCharacter([&] {
         h.keybook->Form_KeyUp(key::kEscape, 0);
-        h.keybook->sendTextTyped('e');
+        h.keybook->keying().sendTextTyped('e');
     });
     EXPECT_EQ(keyed(), plannedElements("T E"));
     EXPECT_EQ(window.text, "TE");
@@ -148,7 +148,7 @@ TEST_F(SendText, APortFailureTakesWhatItDroppedOutOfTheWindow) {
     h.serial.onDtr = [&](const FakeSerialLine::Level&) { h.serial.switchesFail = true; };
     typeAhead("test");
     h.keyingClock.release();
-    ASSERT_TRUE(h.keybook->keyer().waitUntilIdle(10s));
+    ASSERT_TRUE(h.keybook->keying().keyer().waitUntilIdle(10s));
     h.window->runPosted();
     EXPECT_EQ(window.text, "T");
     ASSERT_EQ(h.dialogs.shown().size(), 1u);
@@ -163,8 +163,8 @@ TEST_F(SendText, AMemoryAndTypingTakeTurnsInTheOrderPressed) {
     h.window->setText(Control::txtF2, "599");
     typeAhead("k4abc");
     h.keybook->Form_KeyUp(key::kF1 + 1, 0);
-    h.keybook->sendTextTyped('t');
-    h.keybook->sendTextTyped('u');
+    h.keybook->keying().sendTextTyped('t');
+    h.keybook->keying().sendTextTyped('u');
     EXPECT_EQ(window.text, "K4ABCTU");
     EXPECT_EQ(keyed(), plannedElements("K4ABC 599 TU"));
 }

@@ -41,16 +41,16 @@ TEST_F(WinKeying, SetPortSpeedFunctionKeysAndEscapeWorkAsOnTheLine) {
 
     h.window->setText(Control::txtF1, "CQ TEST");
     h.keybook->Form_KeyUp(key::kF1, 0);
-    ASSERT_TRUE(h.keybook->keyer().waitUntilIdle(10s));
+    ASSERT_TRUE(h.keybook->keying().keyer().waitUntilIdle(10s));
     EXPECT_EQ(emulator.keyed(), "CQ TEST");
 
     h.window->setText(Control::txtF1, "PARIS PARIS PARIS PARIS");
     h.keybook->Form_KeyUp(key::kF1, 0);
     ASSERT_TRUE(emulator.waitFor(2s, [](const WinKeyerEmulator& e) { return e.keyed().size() > 8; }));
     h.keybook->Form_KeyUp(key::kEscape, 0);
-    EXPECT_EQ(h.keybook->stopsend(), 1);
+    EXPECT_EQ(h.keybook->keying().stopsend(), 1);
     EXPECT_TRUE(emulator.waitFor(2s, [](const WinKeyerEmulator& e) { return e.clears() == 1; }));
-    EXPECT_TRUE(h.keybook->keyer().waitUntilIdle(2s));
+    EXPECT_TRUE(h.keybook->keying().keyer().waitUntilIdle(2s));
     EXPECT_LT(emulator.keyed().size(), std::string("CQ TESTPARIS PARIS PARIS PARIS").size());
 
     h.keybook->menuClicked(Menu::mnudisablePort);

@@ -1,18 +1,19 @@
-// Morse keying from the main window: the keying port (SetPort, Disable Port), the speed
-// menu, the message memories (CW/IN, BufferRecord) and sending (SndCW, function keys,
-// Send Text, Escape). The keying itself runs on the Keyer's thread; none of these handlers
-// waits for it.
+// Morse keying from the main window: the keying port, the speed menu, the message memories,
+// sending and Auto CQ.
 
 #include <array>
 #include <string_view>
 
-#include "app/keybook.h"
+#include "app/keying/keying.h"
 #include "app/keying/auto_cq_file.h"
 #include "keyer/cw_macros.h"
 #include "keyer/cw_messages.h"
 #include "logbook/cp1252.h"
 #include "logbook/data_files.h"
+#include "logbook/file_error.h"
+#include "logbook/qso_record.h"
 #include "logbook/quoted_line.h"
+#include "platform/keys.h"
 
 namespace keybook {
 namespace {
@@ -62,7 +63,27 @@ std::string_view portFailure(int port) {
 
 }  // namespace
 
-void Keybook::showCwMemories(bool shown) {
+Keying::Keying(Window& win, Dialogs& dialogs, DataFolder& files,
+               std::unique_ptr<KeyerOutput> keyer, KeyingStation station)
+    : win_(win), dialogs_(dialogs), files_(files), station_(station), keyer_(std::move(keyer)) {
+    keyer_->onLineFailure([this] { win_.runOnWindowThread([this] { keyingLineFailed(); }); });
+    keyer_->onIdle([this] { win_.runOnWindowThread([this] { keyingEnded(); }); });
+    keyer_->onPaddleEcho(
+        [this](char c) { win_.runOnWindowThread([this, c] { paddleEchoed(c); }); });
+}
+
+void Keying::Form_Load(Clock& clock) {
+    keyerSpeed_ = KeyerSpeed::calibrate(clock);
+    setSpacing(keyer_->spacing());  // shows the speed too
+    autoCqPauseMs_ = readAutoCqPause(files_) * 1000;
+}
+
+void Keying::releasePort() {
+    keyingPort_ = 0;
+    keyer_->closePort();
+}
+
+void Keying::showCwMemories(bool shown) {
     win_.setVisible(Control::txtF1F8, shown);
     win_.setVisible(Control::txtF9, shown);
     for (Control c : kCwMemoryBoxes) win_.setVisible(c, shown);
@@ -72,7 +93,7 @@ void Keybook::showCwMemories(bool shown) {
 
 // A failed open leaves a port that was open keying as before. Only when the failed port was
 // the open one (closed to be reopened) is no port left, and the window then says so.
-void Keybook::SetPort(int port) {
+void Keying::SetPort(int port) {
     if (!keyer_->openPort(port)) {
         const bool lostOpenPort = keyingPort_ != 0 && !keyer_->portOpen();
         if (!lostOpenPort) {
@@ -92,7 +113,7 @@ void Keybook::SetPort(int port) {
 
 // The keying thread has already dropped the message and closed the port, the only safe
 // state for a line whose DTR level is unknown; the window follows it to phone operation.
-void Keybook::keyingLineFailed() {
+void Keying::keyingLineFailed() {
     stopAutoCq();
     win_.sendTextWindow().eraseLast(keyer_->takeTypedLost());
     if (keyingPort_ == 0 || keyer_->portOpen()) return;
@@ -106,7 +127,7 @@ void Keybook::keyingLineFailed() {
 
 // Closing when no port is open counts as a failure of the serial layer, so the operator
 // learns that there was nothing to disable.
-void Keybook::mnudisablePort_Click() {
+void Keying::mnudisablePort_Click() {
     stopKeying();  // so Send Text no longer shows what will not be keyed
     keyingPort_ = 0;
     if (!keyer_->closePort()) {
@@ -117,7 +138,7 @@ void Keybook::mnudisablePort_Click() {
     showCwMemories(false);
 }
 
-void Keybook::setCwSpeed(int16_t wpm) {
+void Keying::setCwSpeed(int16_t wpm) {
     keyerSpeed_.set_speed(wpm);
     keyer_->setUnit(keyerSpeed_.unit());
     const bool standard = keyer_->spacing() == Spacing::Standard;
@@ -126,17 +147,17 @@ void Keybook::setCwSpeed(int16_t wpm) {
 }
 
 // The menu has no check marks: the spacing in use is the item greyed out.
-void Keybook::setSpacing(Spacing spacing) {
+void Keying::setSpacing(Spacing spacing) {
     keyer_->setSpacing(spacing);
     win_.setMenuEnabled(Menu::mnuTableSpacing, spacing != Spacing::Table);
     win_.setMenuEnabled(Menu::mnuStandardSpacing, spacing != Spacing::Standard);
     setCwSpeed(keyerSpeed_.swpm);
 }
 
-void Keybook::mnuCWincrease_Click() { setCwSpeed(increasedSpeed(keyerSpeed_.swpm)); }
-void Keybook::mnuCWdecrease_Click() { setCwSpeed(decreasedSpeed(keyerSpeed_.swpm)); }
+void Keying::mnuCWincrease_Click() { setCwSpeed(increasedSpeed(keyerSpeed_.swpm)); }
+void Keying::mnuCWdecrease_Click() { setCwSpeed(decreasedSpeed(keyerSpeed_.swpm)); }
 
-void Keybook::enterCwMessage(int memory) {
+void Keying::enterCwMessage(int memory) {
     const std::string name(kMemoryMenus[memory].name);
     std::optional<std::string> typed =
         dialogs_.input("Type info for " + name + " Buffer:", name + " CW Buffer");
@@ -163,7 +184,7 @@ void Keybook::enterCwMessage(int memory) {
         BufferRecord();
 }
 
-void Keybook::BufferRecord() {
+void Keying::BufferRecord() {
     std::vector<std::string> messages;
     for (Control c : kCwMemoryBoxes) messages.push_back(win_.text(c));
     try {
@@ -175,7 +196,7 @@ void Keybook::BufferRecord() {
     }
 }
 
-void Keybook::sendFrom(Control box) {
+void Keying::sendFrom(Control box) {
     if (!keyer_->portOpen()) {
         keyer_->send("");  // still clears stopsend, as every send command does
         win_.showStatus(kNoPortNotice);
@@ -198,11 +219,11 @@ void Keybook::sendFrom(Control box) {
             win_.showStatus(macroFault(*unknown) + " and was left out of the message.");
         const bool keysCall = holdsCallMacro(text);
         const bool carriesExchange = box == Control::txtF2 || holdsExchangeMacro(text);
-        text = expandMacros(text, {call, myCall_, myName_, HomeChap_, win_.text(Control::txtYears),
+        text = expandMacros(text, {call, station_.myCall, station_.myName, station_.homeChapter, win_.text(Control::txtYears),
                                    win_.text(Control::txtName)});
         // The other station copied the call as first keyed; the exchange must tell it the
         // call was corrected, or the contact is logged under a call it never heard.
-        const bool corrected = !keyedCall_.empty() && recordCount_ == keyedCallRecords_ &&
+        const bool corrected = !keyedCall_.empty() && station_.recordCount == keyedCallRecords_ &&
                                !callKeyed.empty() && callKeyed != keyedCall_;
         if (!keysCall && carriesExchange && corrected)
             text = expandMacros("{CALL} ", {call, "", "", "", "", ""}) + text;
@@ -213,12 +234,12 @@ void Keybook::sendFrom(Control box) {
     keyer_->send(text);
 }
 
-void Keybook::rememberKeyedCall(std::string_view call) {
+void Keying::rememberKeyedCall(std::string_view call) {
     keyedCall_ = call;
-    keyedCallRecords_ = recordCount_;
+    keyedCallRecords_ = station_.recordCount;
 }
 
-bool Keybook::keyerMenuClicked(Menu m) {
+bool Keying::menuClicked(Menu m) {
     switch (m) {
         case Menu::cmmPort1: cmmPort1_Click(); return true;
         case Menu::cmmPort2: cmmPort2_Click(); return true;
@@ -251,7 +272,7 @@ bool Keybook::keyerMenuClicked(Menu m) {
     return false;
 }
 
-void Keybook::mnuAutoCq_Click() {
+void Keying::mnuAutoCq_Click() {
     if (autoCq_) {
         stopAutoCq();
         return;
@@ -266,7 +287,7 @@ void Keybook::mnuAutoCq_Click() {
     sendFrom(Control::txtF1);
 }
 
-void Keybook::mnuAutoCqPause_Click() {
+void Keying::mnuAutoCqPause_Click() {
     const std::optional<std::string> typed =
         dialogs_.input("Seconds between two calls of Auto CQ (1 to 60):", "Auto CQ Pause");
     if (!typed) return;
@@ -286,25 +307,25 @@ void Keybook::mnuAutoCqPause_Click() {
     }
 }
 
-void Keybook::stopAutoCq() {
+void Keying::stopAutoCq() {
     if (!autoCq_) return;
     autoCq_ = false;
     win_.setTimer(TimerId::AutoCq, false, 0);
 }
 
 // The pause counts from the end of the message, so a slow speed never eats into it.
-void Keybook::paddleEchoed(char c) {
+void Keying::paddleEchoed(char c) {
     constexpr std::size_t kShown = 30;
     paddleText_.push_back(c);
     if (paddleText_.size() > kShown) paddleText_.erase(0, paddleText_.size() - kShown);
     win_.showStatus("Paddle: " + paddleText_);
 }
 
-void Keybook::keyingEnded() {
+void Keying::keyingEnded() {
     if (autoCq_) win_.setTimer(TimerId::AutoCq, true, autoCqPauseMs_);
 }
 
-void Keybook::autoCqPauseEnded() {
+void Keying::autoCqPauseEnded() {
     win_.setTimer(TimerId::AutoCq, false, 0);
     if (!autoCq_) return;
     if (!keyer_->portOpen()) {
@@ -314,12 +335,12 @@ void Keybook::autoCqPauseEnded() {
     sendFrom(Control::txtF1);
 }
 
-void Keybook::stopKeying() {
+void Keying::stopKeying() {
     stopAutoCq();
     win_.sendTextWindow().eraseLast(keyer_->stop());
 }
 
-void Keybook::mnuSendText_Click() {
+void Keying::mnuSendText_Click() {
     SendTextWindow& window = win_.sendTextWindow();
     window.open();
     if (!keyer_->portOpen()) window.showStatus(kNoPortNotice);
@@ -327,7 +348,7 @@ void Keybook::mnuSendText_Click() {
 
 // The window shows a character only once the keyer has it, so its text is what went, or is
 // going, on the air.
-void Keybook::sendTextTyped(int charCode) {
+void Keying::sendTextTyped(int charCode) {
     SendTextWindow& window = win_.sendTextWindow();
     stopAutoCq();  // the operator has taken over, as when typing a call
     if (!keyer_->portOpen()) {
@@ -344,7 +365,7 @@ void Keybook::sendTextTyped(int charCode) {
     window.append(typed);
 }
 
-void Keybook::sendTextBackspace() {
+void Keying::sendTextBackspace() {
     SendTextWindow& window = win_.sendTextWindow();
     if (keyer_->takeBackTyped()) {
         window.eraseLast(1);
@@ -355,14 +376,14 @@ void Keybook::sendTextBackspace() {
 }
 
 // Held down, the key repeats, a step at a time.
-bool Keybook::keyerKeyDown(int keyCode) {
+bool Keying::keyDown(int keyCode) {
     if (keyCode != key::kPageUp && keyCode != key::kPageDown) return false;
     setCwSpeed(steppedSpeed(keyerSpeed_.swpm, keyCode == key::kPageUp ? kSpeedKeyStep
                                                                         : -kSpeedKeyStep));
     return true;
 }
 
-bool Keybook::keyerKeyUp(int keyCode) {
+bool Keying::keyUp(int keyCode) {
     // Any F-key or Escape is the operator taking over from the auto-CQ.
     if (keyCode == key::kEscape || (keyCode >= key::kF1 && keyCode <= key::kF12)) stopAutoCq();
     if (keyCode == key::kEscape) {
