@@ -124,7 +124,7 @@ void Keybook::menuClicked(Menu m) {
         case Menu::mnuPhoneMode: chooseMode(Mode::Phone); break;
         case Menu::mnuCWMode: chooseMode(Mode::Cw); break;
         case Menu::mnuDigitalMode: chooseMode(Mode::Digital); break;
-        case Menu::mnuRigSettings: mnuRigSettings_Click(); break;
+        case Menu::mnuRigSettings: rig_.mnuRigSettings_Click(); break;
         case Menu::mnuOpenDataFolder:
             // Corrections not yet saved belong to this folder's log.
             if (!editor_ || editor_->close()) app_.openDataFolder();

@@ -6,7 +6,6 @@
 #include "app/edit/contact_editor.h"
 #include "app/failure_message.h"
 #include "app/session/registration.h"
-#include "app/rig/rig_control.h"
 #include "app/session/start_message.h"
 #include "keyer/keyer.h"
 #include "keyer/cw_messages.h"
@@ -35,11 +34,11 @@ Keybook::Keybook(Platform p)
               p.makeKeyer ? p.makeKeyer()
                           : std::make_unique<Keyer>(p.serial, p.keyingClock, p.threadPriority),
               KeyingStation{myCall_, myName_, HomeChap_, recordCount_}),
-      rigOverride_(std::move(p.rigOverride)) {
-    if (p.makeRig)
-        rig_ = std::make_unique<RigControl>(p.makeRig, [this] {
-            win_.runOnWindowThread([this] { rigChanged(); });
-        });
+      rig_(p.window, p.dialogs, p.files, std::move(p.makeRig), std::move(p.rigOverride),
+           RigFollowers{[this] { bandOrModeChanged(); }, [this](Mode m) { showMode(m); },
+                        [this] {
+                            if (win_.isTimerRunning(TimerId::Timer3)) stopBandModeReminder();
+                        }}) {
     if (p.contactTable)
         editor_ = std::make_unique<ContactEditor>(*p.contactTable, dialogs_, files_,
                                                   [this] { logRewritten(); });
@@ -131,7 +130,7 @@ void Keybook::Form_Load() {
 
     keying_.showCwMemories(false);
     if (registered) win_.setWindowVisible(true);
-    startRigAtLoad();
+    rig_.startRigAtLoad();
     CursorSet();  // the operator starts typing the first call without reaching for the mouse
 }
 

@@ -13,6 +13,7 @@
 
 #include "app/entry/entry_state.h"
 #include "app/keying/keying.h"
+#include "app/rig/rig_follow.h"
 #include "keyer/keying_clock.h"
 #include "logbook/file_error.h"
 #include "logbook/qso_record.h"
@@ -50,7 +51,6 @@ struct Platform {
     std::function<std::unique_ptr<KeyerOutput>()> makeKeyer = {};
 };
 
-class RigControl;
 class ContactEditor;
 
 class Keybook {
@@ -163,9 +163,7 @@ public:
     const std::string& HistoryFile() const { return HistoryFile_; }
 
     // Rig control: band and mode follow the radio while it is connected.
-    void mnuRigSettings_Click();
-    void rigChanged();  // on the window's thread, when the rig's state changed
-    bool rigConnected() const { return rigConnected_; }
+    RigFollow& rig() { return rig_; }
 
 private:
     void loadChaptersWorked();
@@ -180,7 +178,6 @@ private:
     void runCallCheck();
     void forgetCheckedCall();
     void takeDerivedComment(const std::string& before);
-    bool confirmOutOfBand();
     bool refuseIncompleteEntry();
     bool refuseQuoteInEntry();
     void appendChapterWorked(Mode);
@@ -200,10 +197,6 @@ private:
     void LogOnFileKill();
     void failAndEnd(const KeybookError&);
     void showListing(std::string_view text);
-    void startRig(const RigSettings&);
-    void startRigAtLoad();
-    RigSettings rigSettingsInUse() const;
-    void tuneRigTo(Band);
     void chooseMode(Mode);  // by hand: the rig follows
     void stopBandModeReminder();
 
@@ -233,11 +226,7 @@ private:
     int recordCount_ = 0;
     Keying keying_;  // after the registration values and recordCount_, which it reads
 
-    std::optional<RigSettings> rigOverride_;
-    std::unique_ptr<RigControl> rig_;
-    bool rigConnected_ = false;
-    std::optional<long long> outOfBandHertz_;  // the dial, while it is outside every band
-    std::array<long long, kBandDefs.size()> lastDialHertz_{};  // per band, for a band chosen by hand
+    RigFollow rig_;
 
     std::unique_ptr<ContactEditor> editor_;
     void logRewritten();

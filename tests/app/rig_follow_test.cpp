@@ -19,7 +19,7 @@ protected:
         h.reload();
         ASSERT_TRUE(connected());
     }
-    bool connected() { return h.waitForWindow([&] { return h.keybook->rigConnected(); }); }
+    bool connected() { return h.waitForWindow([&] { return h.keybook->rig().rigConnected(); }); }
     bool statusIs(const std::string& s) {
         return h.waitForWindow([&] { return h.window->rigStatus == s; });
     }
@@ -101,7 +101,7 @@ TEST_F(RigFollow, AModeChosenByHandPutsTheRigInThatMode) {
 TEST_F(RigFollow, ARigThatStopsAnsweringIsSaidToBeGoneAndPickedUpAgain) {
     h.rigDial->setAnswering(false);
     ASSERT_TRUE(statusIs("Rig: not connected"));
-    EXPECT_FALSE(h.keybook->rigConnected());
+    EXPECT_FALSE(h.keybook->rig().rigConnected());
     // Typing and logging go on without it.
     h.keys("K1ABC");
     h.tab();
@@ -129,18 +129,18 @@ TEST(RigSettingsForm, SavedInItsOwnFileAndConnectedAtOnce) {
     const RigSettings chosen{.model = 1, .port = "", .serialSpeed = 0, .pollMs = 300, .connectAtStart = true};
     h.dialogs.answerRigSettings(chosen);
     h.keybook->menuClicked(Menu::mnuRigSettings);
-    EXPECT_TRUE(h.waitForWindow([&] { return h.keybook->rigConnected(); }));
+    EXPECT_TRUE(h.waitForWindow([&] { return h.keybook->rig().rigConnected(); }));
     EXPECT_EQ(readRigSettings(h.disk), chosen);
     EXPECT_EQ(h.folder.read("KeybookRig.txt"), "1,\"\",0,300,\"YES\"\r\n");
 
     // The next start connects by itself, and the form shows what is stored.
     h.reload();
-    EXPECT_TRUE(h.waitForWindow([&] { return h.keybook->rigConnected(); }));
+    EXPECT_TRUE(h.waitForWindow([&] { return h.keybook->rig().rigConnected(); }));
     h.dialogs.answerRigSettings(std::nullopt);
     h.keybook->menuClicked(Menu::mnuRigSettings);
     ASSERT_EQ(h.dialogs.rigSettingsShown.size(), 2u);
     EXPECT_EQ(h.dialogs.rigSettingsShown[1], chosen);
-    EXPECT_TRUE(h.keybook->rigConnected());  // Cancel changes nothing
+    EXPECT_TRUE(h.keybook->rig().rigConnected());  // Cancel changes nothing
 }
 
 TEST(RigSettingsForm, ADamagedFileMeansNoRig) {

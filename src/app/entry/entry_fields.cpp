@@ -63,7 +63,7 @@ void Keybook::txtChapter_KeyUp() {
 
 void Keybook::txtName_GotFocus() {
     // With the rig connected the choosers follow the dial: nothing to remind of.
-    if (Prompt_ == "ON" && !rigConnected_) win_.setTimer(TimerId::Timer3, true, 500);
+    if (Prompt_ == "ON" && !rig_.rigConnected()) win_.setTimer(TimerId::Timer3, true, 500);
 }
 
 void Keybook::txtDate_GotFocus() { win_.select(Control::txtDate, 0, 20); }
@@ -83,7 +83,7 @@ void Keybook::cboMode_LostFocus() { showChapterSet(win_.mode() == Mode::Digital)
 
 void Keybook::chooseBand(Band band) {
     win_.setBand(band);
-    tuneRigTo(band);
+    rig_.tuneRigTo(band);
     bandOrModeChanged();
 }
 
@@ -109,11 +109,16 @@ void Keybook::bandOrModeChanged() {
 // A band or mode picked in the chooser itself is a choice by hand like the menu's: the rig
 // goes there too, or its next reading would put the chooser back while the radio stays.
 void Keybook::cboBand_Click() {
-    tuneRigTo(win_.band());
+    rig_.tuneRigTo(win_.band());
     bandOrModeChanged();
 }
 
 void Keybook::cboMode_Click() { chooseMode(win_.mode()); }
+
+void Keybook::chooseMode(Mode mode) {
+    showMode(mode);
+    rig_.setRigMode(mode);
+}
 
 void Keybook::choicePicked(Control c) {
     if (c == Control::cboBand) cboBand_Click();

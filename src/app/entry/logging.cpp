@@ -109,7 +109,7 @@ void Keybook::logContact() {
             "Recountif if duplicates exist");
         delayinsert_ = 0;
     }
-    if (refuseIncompleteEntry() || refuseQuoteInEntry() || !confirmOutOfBand()) return;
+    if (refuseIncompleteEntry() || refuseQuoteInEntry() || !rig_.confirmOutOfBand()) return;
 
     const Band band = win_.band();
     const Mode mode = win_.mode();

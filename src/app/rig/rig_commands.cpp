@@ -1,9 +1,8 @@
-// Rig control in the main window: band and mode follow the radio's dial while it is
-// connected, a band chosen by hand tunes the radio there, and the status area always says
-// where the radio is or that it is not connected.
+// Rig control in the main window: the dial followed, the radio sent where the operator
+// chooses, the status area kept.
 
-#include "app/keybook.h"
 #include "app/rig/rig_control.h"
+#include "app/rig/rig_follow.h"
 #include "app/rig/rig_settings_file.h"
 #include "logbook/band_mode.h"
 #include "logbook/file_error.h"
@@ -15,14 +14,27 @@ constexpr std::string_view kNotConnected = "Rig: not connected";
 
 }  // namespace
 
-void Keybook::startRig(const RigSettings& settings) {
+RigFollow::RigFollow(Window& win, Dialogs& dialogs, DataFolder& files,
+                     std::function<std::unique_ptr<Rig>()> makeRig,
+                     std::optional<RigSettings> commandLine, RigFollowers followers)
+    : win_(win), dialogs_(dialogs), files_(files), followers_(std::move(followers)),
+      rigOverride_(std::move(commandLine)) {
+    if (makeRig)
+        rig_ = std::make_unique<RigControl>(std::move(makeRig), [this] {
+            win_.runOnWindowThread([this] { rigChanged(); });
+        });
+}
+
+RigFollow::~RigFollow() = default;
+
+void RigFollow::startRig(const RigSettings& settings) {
     if (!rig_) return;
     if (settings.model == 0) rig_->disconnect();
     else rig_->connect(settings);
     rigChanged();
 }
 
-void Keybook::rigChanged() {
+void RigFollow::rigChanged() {
     if (!rig_) return;
     const RigControl::State state = rig_->state();
     const bool wasConnected = rigConnected_;
@@ -39,7 +51,7 @@ void Keybook::rigChanged() {
         lastDialHertz_[static_cast<std::size_t>(*band)] = dial.hertz;
         if (win_.band() != *band) {
             win_.setBand(*band);
-            bandOrModeChanged();
+            followers_.bandChanged();
         }
     } else {
         // The band chooser keeps what it shows; Insert asks before logging on it.
@@ -50,14 +62,14 @@ void Keybook::rigChanged() {
                             std::string(def(win_.band()).chooser) + " m.");
     }
     if (const std::optional<Mode> mode = modeOfRigMode(dial.mode)) {
-        if (win_.mode() != *mode) showMode(*mode);
+        if (win_.mode() != *mode) followers_.modeChanged(*mode);
     }
     status += "  " + dial.mode;
-    if (!wasConnected && win_.isTimerRunning(TimerId::Timer3)) stopBandModeReminder();
+    if (!wasConnected) followers_.connected();
     win_.setRigStatus(status);
 }
 
-void Keybook::tuneRigTo(Band band) {
+void RigFollow::tuneRigTo(Band band) {
     if (!rig_ || !rigConnected_) return;
     long long hertz = lastDialHertz_[static_cast<std::size_t>(band)];
     if (hertz == 0)
@@ -65,7 +77,7 @@ void Keybook::tuneRigTo(Band band) {
     rig_->tune(hertz);
 }
 
-RigSettings Keybook::rigSettingsInUse() const {
+RigSettings RigFollow::rigSettingsInUse() const {
     RigSettings settings = readRigSettings(files_);
     if (rigOverride_) {
         settings.model = rigOverride_->model;
@@ -76,8 +88,7 @@ RigSettings Keybook::rigSettingsInUse() const {
     return settings;
 }
 
-void Keybook::chooseMode(Mode mode) {
-    showMode(mode);
+void RigFollow::setRigMode(Mode mode) {
     if (!rig_ || !rigConnected_) return;
     // Without this the next reading of the dial would put the chooser straight back.
     const std::optional<RigReading> dial = rig_->state().reading;
@@ -86,7 +97,7 @@ void Keybook::chooseMode(Mode mode) {
 
 // Logging on the band the chooser shows while the radio is elsewhere would put the contact
 // on a band it was not made on; the operator decides, No being the safe answer.
-bool Keybook::confirmOutOfBand() {
+bool RigFollow::confirmOutOfBand() {
     if (!rigConnected_ || !outOfBandHertz_) return true;
     return dialogs_.askYesNo("The radio is at " + kilohertzText(*outOfBandHertz_) +
                                  " kHz, outside every band of the contest.\r\n"
@@ -95,7 +106,7 @@ bool Keybook::confirmOutOfBand() {
                              Icon::Question, kDefaultTitle, Answer::No);
 }
 
-void Keybook::mnuRigSettings_Click() {
+void RigFollow::mnuRigSettings_Click() {
     if (!rig_) return;
     const std::optional<RigSettings> edited = dialogs_.editRigSettings(rigSettingsInUse());
     if (!edited) return;
@@ -110,7 +121,7 @@ void Keybook::mnuRigSettings_Click() {
     startRig(*edited);
 }
 
-void Keybook::startRigAtLoad() {
+void RigFollow::startRigAtLoad() {
     if (!rig_) return;
     win_.setRigStatus(kNotConnected);
     const RigSettings settings = rigSettingsInUse();
