@@ -8,6 +8,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 
 #include "app/edit/contact_editor.h"
@@ -45,11 +47,22 @@ void seed(Harness& h) {
 
 using Clock = std::chrono::steady_clock;
 
-void measure(const char* name, Harness& h, bool loadFirst, const std::function<void()>& operation) {
+// KEYBOOK_BENCH_ONLY=text runs only the operations whose name holds the text, so a profiler
+// sees one of them alone.
+bool chosen(const char* name) {
+    const char* only = std::getenv("KEYBOOK_BENCH_ONLY");
+    return only == nullptr || std::strstr(name, only) != nullptr;
+}
+
+// `prepare` runs after the load and before the clock starts.
+void measure(const char* name, Harness& h, bool loadFirst, const std::function<void()>& operation,
+             const std::function<void()>& prepare = {}) {
+    if (!chosen(name)) return;
     std::fflush(stdout);
     const pid_t pid = ::fork();
     if (pid == 0) {
         if (loadFirst) h.load();
+        if (prepare) prepare();
         const auto start = Clock::now();
         operation();
         const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -95,15 +108,18 @@ int main() {
         h.keybook->mnuSearchLog_Click();
     });
     measure("Edit Contacts: open the table", h, true, [&] { h.keybook->mnuEditContacts_Click(); });
-    // The save keeps the old log as the backup under a second name, writes the new log
-    // (synced), then recounts; counted files the log still agrees with are not rewritten.
-    // The figure includes opening the table.
-    measure("Edit Contacts: save one edit", h, true, [&] {
-        h.keybook->mnuEditContacts_Click();
-        ContactEditor& editor = *h.keybook->contactEditor();
-        editor.setCell(10000, ContactColumn::Name, "BOB");
-        if (!editor.save()) std::printf("(the save failed) ");
-    });
+    // The save checks every contact, keeps the old log as the backup under a second name,
+    // writes the new log (synced), then recounts; counted files the log still agrees with
+    // are not rewritten. The table is open and the edit made before the clock starts; the
+    // figure is what the operator waits for after pressing Save.
+    measure("Edit Contacts: save one edit", h, true,
+            [&] {
+                if (!h.keybook->contactEditor()->save()) std::printf("(the save failed) ");
+            },
+            [&] {
+                h.keybook->mnuEditContacts_Click();
+                h.keybook->contactEditor()->setCell(10000, ContactColumn::Name, "BOB");
+            });
     measure("review (Review Log)", h, true, [&] { reviewLog(readReviewInput(h.files)); });
     return 0;
 }

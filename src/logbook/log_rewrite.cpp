@@ -95,6 +95,41 @@ std::string LogDocument::bytes() const {
     return out;
 }
 
+bool LogDocument::markWritten(std::string& written) {
+    std::vector<Span> spans;
+    spans.reserve(lines_.size());
+    std::size_t offset = 0;
+    auto follows = [&](std::string_view text) {
+        const bool same = written.compare(offset, text.size(), text) == 0;
+        offset += text.size();
+        return same;
+    };
+    // The same walk as bytes(), comparing instead of copying.
+    for (const Line& line : lines_) {
+        const bool tornBefore = offset > 0 && !endsLine(std::string_view(written).substr(0, offset));
+        if (tornBefore) {
+            if (!follows("\r\n")) return false;
+            spans.back().length += 2;  // read back, the torn line ends here
+        }
+        const std::size_t start = offset;
+        if (line.original ? !follows(originalOf(line))
+                          : !(follows(line.record.toLine()) && follows("\r\n")))
+            return false;
+        spans.push_back(Span{start, offset - start});
+    }
+    if (offset != written.size()) return false;
+    source_ = std::move(written);
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        Line& line = lines_[i];
+        const bool wasChanged = !line.original;
+        line.original = spans[i];
+        if (wasChanged) line.record = QsoRecord::fromLine(withoutLineEnd(originalOf(line)));
+        line.added = false;
+    }
+    changes_ = 0;
+    return true;
+}
+
 LogChangedError::LogChangedError()
     : KeybookError(error_number::kPathFileAccess,
                    "The log was changed by another program since Keybook read it") {}

@@ -40,6 +40,12 @@ public:
     // The file as it is now: unchanged lines as they were read, changed ones as records with
     // CR LF. A last line that had no line end gets one when anything follows it.
     std::string bytes() const;
+    // The document after `written` (what bytes() gave, as now on disk) took the file's place:
+    // every line is then as read, with no change to save. Re-reads only the changed lines,
+    // so a save of one edit does not parse the whole log again; false, with the document
+    // left as it was, when `written` is not what bytes() gives (contacts appended since).
+    // Takes the bytes from `written` only when it returns true.
+    bool markWritten(std::string& written);
 
 private:
     struct Span {

@@ -48,9 +48,9 @@ ExportInput readExportInput(const DataFolder& files) {
 }
 
 void refuseChaptersNotInTable(const DataFolder& files, const ExportInput& in) {
-    const std::vector<ChapterRecord> table = parseChapterTable(files.readText(files::kChapterTable));
+    const LoggedChapterCheck table(parseChapterTable(files.readText(files::kChapterTable)));
     for (const QsoRecord& r : in.log)
-        if (tableRefusesLoggedChapter(table, r.chapter)) throw ExportRefused(invalidLoggedChapterMessage(r.chapter));
+        if (table.refuses(r.chapter)) throw ExportRefused(invalidLoggedChapterMessage(r.chapter));
 }
 
 void refuseUnknownCategories(const SubmissionDetails& d) {

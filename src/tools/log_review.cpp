@@ -50,6 +50,7 @@ std::vector<ReviewFinding> reviewLog(const ReviewInput& in) {
     std::optional<long long> previousMoment;
     const QsoRecord* previous = nullptr;
     const HistoryIndex history(in.historyText);
+    const LoggedChapterCheck chapterTable(in.chapterTable);
 
     for (std::size_t i = 0; i < in.log.size(); ++i) {
         const QsoRecord& r = in.log[i];
@@ -58,7 +59,7 @@ std::vector<ReviewFinding> reviewLog(const ReviewInput& in) {
         std::vector<std::string> reasons;
 
         if (!isPlausibleCall(call)) reasons.push_back("the call is not a plausible call sign");
-        if (tableRefusesLoggedChapter(in.chapterTable, r.chapter))
+        if (chapterTable.refuses(r.chapter))
             reasons.push_back("chapter " + chapter + " is not in the chapter table");
 
         const auto key = std::make_tuple(call, trimBlanks(r.band), trimBlanks(r.mode));

@@ -30,15 +30,26 @@ std::optional<ChapterRecord> lookupChapter(const std::vector<ChapterRecord>& tab
 }
 
 bool tableRefusesLoggedChapter(const std::vector<ChapterRecord>& table, std::string_view chapter) {
-    if (table.empty()) return false;
-    const std::optional<long> number = wholeNumberOf(withLeadingZeros(chapter, 3));
-    const ChapterRecord* last = &table.front();
-    if (number)
-        for (const ChapterRecord& r : table) {
-            last = &r;
-            if (wholeNumberOf(r.number) == number) break;
-        }
-    return last->number == "999";
+    return LoggedChapterCheck(table).refuses(chapter);
+}
+
+LoggedChapterCheck::LoggedChapterCheck(const std::vector<ChapterRecord>& table) {
+    if (table.empty()) return;
+    empty_ = false;
+    firstIsEndMark_ = table.front().number == "999";
+    lastIsEndMark_ = table.back().number == "999";
+    for (const ChapterRecord& r : table)
+        if (const std::optional<long> n = wholeNumberOf(r.number))
+            firstMatchIsEndMark_.emplace(*n, r.number == "999");  // the first match stops the search
+}
+
+// Padded to three digits or not, a chapter is the same number, so the number is looked up.
+bool LoggedChapterCheck::refuses(std::string_view chapter) const {
+    if (empty_) return false;
+    const std::optional<long> number = wholeNumberOf(chapter);
+    if (!number) return firstIsEndMark_;
+    const auto found = firstMatchIsEndMark_.find(*number);
+    return found == firstMatchIsEndMark_.end() ? lastIsEndMark_ : found->second;
 }
 
 std::string invalidLoggedChapterMessage(std::string_view chapter) {

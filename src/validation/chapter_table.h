@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace keybook {
@@ -29,6 +30,21 @@ std::optional<ChapterRecord> lookupChapter(const std::vector<ChapterRecord>& tab
 // chapter that is no number ends the search at the first record. An empty table refuses
 // nothing.
 bool tableRefusesLoggedChapter(const std::vector<ChapterRecord>& table, std::string_view chapter);
+
+// The same answer for every contact of a log against one table: the table's numbers are read
+// once, not once per contact, which on a 20,000-contact log is the difference between a
+// recount the operator waits for and one he does not notice.
+class LoggedChapterCheck {
+public:
+    explicit LoggedChapterCheck(const std::vector<ChapterRecord>& table);
+    bool refuses(std::string_view chapter) const;
+
+private:
+    bool empty_ = true;
+    bool firstIsEndMark_ = false;  // where a chapter that is no number stops
+    bool lastIsEndMark_ = false;   // where a chapter not in the table stops
+    std::unordered_map<long, bool> firstMatchIsEndMark_;
+};
 // The message that refuses the log, for the chapter field as logged.
 std::string invalidLoggedChapterMessage(std::string_view chapter);
 

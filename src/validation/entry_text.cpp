@@ -21,6 +21,14 @@ bool isNumericEntry(std::string_view text) {
 }
 
 std::optional<long> wholeNumberOf(std::string_view text) {
+    // Most values are a few plain digits (a chapter, a report): read without strtod, which
+    // a recount would otherwise call some hundred thousand times.
+    if (!text.empty() && text.size() <= 9 &&
+        text.find_first_not_of("0123456789") == std::string_view::npos) {
+        long value = 0;
+        for (char c : text) value = value * 10 + (c - '0');
+        return value;
+    }
     if (!isNumericEntry(text) || text.size() > 30) return std::nullopt;
     double value = std::strtod(std::string(text).c_str(), nullptr);
     if (std::abs(value) > 1e9) return std::nullopt;

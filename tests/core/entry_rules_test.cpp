@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <utility>
+
 #include "logbook/utc_clock.h"
 #include "score/counters.h"
 #include "validation/call_plausibility.h"
@@ -42,6 +45,17 @@ TEST(EntryText, LeadingZeros) {
         {"0042", 3, "042"}, {"abc", 3, "abc"}, {"", 3, ""}, {"4.6", 3, "005"}};
     for (auto [text, digits, expected] : cases)
         EXPECT_EQ(withLeadingZeros(text, digits), expected) << text;
+}
+
+// Plain digits take a path of their own; both paths must give what a number typed any other
+// way gives, and both must stop above a billion.
+TEST(EntryText, WholeNumbers) {
+    const std::pair<const char*, std::optional<long>> cases[] = {
+        {"012", 12},       {"0", 0},          {"999999999", 999999999}, {"1000000001", std::nullopt},
+        {"0000000012", 12}, {" 12 ", 12},     {"+7", 7},                {"-3", -3},
+        {"1.5", 2},        {"2.4", 2},        {"", std::nullopt},       {"12a", std::nullopt},
+        {"1e3", std::nullopt}, {"1 2", std::nullopt}};
+    for (auto [text, expected] : cases) EXPECT_EQ(wholeNumberOf(text), expected) << '"' << text << '"';
 }
 
 struct ClockCase {

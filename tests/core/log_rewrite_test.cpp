@@ -6,6 +6,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <functional>
+#include <utility>
+#include <vector>
 #include <thread>
 
 #include "logbook/data_files.h"
@@ -42,6 +45,53 @@ TEST(LogDocument, WritesUnchangedLinesBackByteForByte) {
     doc.insert(3, contact("K4D"));
     EXPECT_EQ(doc.bytes(), line("K1Z") + "\r\n" + odd + torn + "\r\n" + line("K4D"));
     EXPECT_TRUE(doc.isNew(3));
+}
+
+// After a save the document must be what reading the saved file gives, so the table and the
+// next save start from the file, however the document got there.
+TEST(LogDocument, MarkedWrittenIsWhatReadingTheWrittenFileGives) {
+    const std::string torn = "\"K3C     \",\"59";
+    const std::string start = line("K1A") + "   \r\n" + line("K2B") + torn;
+    const std::vector<std::pair<const char*, std::function<void(LogDocument&)>>> edits = {
+        {"one contact replaced", [](LogDocument& d) { d.replace(1, contact("K2Z")); }},
+        {"a contact after the torn line", [](LogDocument& d) { d.insert(3, contact("K4D")); }},
+        {"a contact erased", [](LogDocument& d) { d.erase(0); }},
+        {"a contact moved and one added",
+         [](LogDocument& d) {
+             d.move(0, 1);
+             d.insert(0, contact("K0N", "09:00"));
+         }},
+    };
+    for (const auto& [what, edit] : edits) {
+        LogDocument doc = LogDocument::parse(start);
+        edit(doc);
+        std::string written = doc.bytes();
+        const LogDocument read = LogDocument::parse(written);
+        ASSERT_TRUE(doc.markWritten(written)) << what;
+        EXPECT_FALSE(doc.hasChanges()) << what;
+        EXPECT_EQ(doc.source(), read.source()) << what;
+        ASSERT_EQ(doc.size(), read.size()) << what;
+        for (std::size_t i = 0; i < doc.size(); ++i) {
+            EXPECT_EQ(doc.contact(i), read.contact(i)) << what << ", contact " << i;
+            EXPECT_FALSE(doc.changed(i) || doc.isNew(i)) << what << ", contact " << i;
+        }
+        // The next edit keeps every other line byte for byte, as after a fresh read.
+        LogDocument fresh = read;
+        doc.replace(0, contact("K7Q"));
+        fresh.replace(0, contact("K7Q"));
+        EXPECT_EQ(doc.bytes(), fresh.bytes()) << what;
+    }
+}
+
+TEST(LogDocument, MarkWrittenRefusesAFileThatHoldsMore) {
+    LogDocument doc = LogDocument::parse(line("K1A"));
+    doc.replace(0, contact("K1Z"));
+    std::string written = doc.bytes() + line("K5E");  // logged while the table was open
+    const std::string before = doc.bytes();
+    EXPECT_FALSE(doc.markWritten(written));
+    EXPECT_EQ(written, before + line("K5E"));  // left to be read in full
+    EXPECT_TRUE(doc.hasChanges());
+    EXPECT_EQ(doc.bytes(), before);
 }
 
 TEST(LogDocument, ReplacingWithTheSameRecordIsNoChange) {

@@ -424,8 +424,9 @@ bool ContactEditor::refuseBeforeSave() {
     } catch (const KeybookError&) {
         return false;  // the recount after the save says so
     }
+    const LoggedChapterCheck chapterTable(table);
     for (std::size_t i = 0; i < doc_.size(); ++i) {
-        if (!tableRefusesLoggedChapter(table, doc_.contact(i).chapter)) continue;
+        if (!chapterTable.refuses(doc_.contact(i).chapter)) continue;
         table_.selectRow(static_cast<int>(i));
         return !refuse(invalidLoggedChapterMessage(doc_.contact(i).chapter) +
                        "\r\nCorrect the chapter of contact " + std::to_string(i + 1) +
@@ -447,7 +448,19 @@ bool ContactEditor::writeLog(std::string replacement, std::string_view done) {
                       ").\r\nThe log is as it was, and your changes are still in the table.");
     }
     lastSave_ = Save{written.backupName};
-    readFrom(std::move(written.written));
+    // Re-read only when the file holds more than the table wrote (contacts logged meanwhile);
+    // otherwise only the rows that were changed lose their mark.
+    std::vector<std::size_t> changedRows;
+    for (std::size_t i = 0; i < doc_.size(); ++i)
+        if (doc_.changed(i)) changedRows.push_back(i);
+    if (doc_.markWritten(written.written)) {
+        appendedSince_ = 0;
+        for (std::size_t i : changedRows) showRow(i);
+        if (doc_.size() > 0) table_.selectRow(static_cast<int>(doc_.size()) - 1);
+        updateButtons();
+    } else {
+        readFrom(std::move(written.written));
+    }
     table_.setStatus(std::string(done) + " The log as it was before is kept as " +
                      lastSave_->backupName + ".");
     afterRewrite_();

@@ -65,13 +65,14 @@ bool Keybook::recount(bool reportFailures, bool announce) {
     }
 
     // The check pass, before any file is touched.
+    const LoggedChapterCheck chapterTable(table);
     for (std::size_t i = 0; i < log.size(); ++i) {
         const std::string chapter = withLeadingZeros(log[i].chapter, 3);
         std::optional<long> number = wholeNumberOf(chapter);
         if (!number)
             failed({error_number::kTypeMismatch,
                     "Type mismatch (the chapter of record " + std::to_string(i + 1) + " is not a number)"});
-        if (tableRefusesLoggedChapter(table, log[i].chapter)) {
+        if (chapterTable.refuses(log[i].chapter)) {
             dialogs_.notice(invalidLoggedChapterMessage(log[i].chapter));
             app_.endProgram();
             return false;
