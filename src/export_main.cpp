@@ -5,28 +5,43 @@
 #include <langinfo.h>
 
 #include <chrono>
+#include <cctype>
 #include <clocale>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <iostream>
 #include <string>
+#include <unordered_set>
+#include <vector>
 
 #include "logbook/data_files.h"
 #include "logbook/file_error.h"
+#include "logbook/registration_record.h"
 #include "os/os_data_folder.h"
 #include "reports/export_files.h"
+#include "tools/cross_check.h"
+#include "tools/cross_check_report.h"
 #include "tools/log_review.h"
+#include "validation/history_file.h"
 
 namespace {
 
 constexpr const char* kUsage =
     "usage: keybook-export --cabrillo DIR | --adif DIR [--digital-mode MODE]"
     " | --report DIR | --review DIR\n"
+    "       keybook-export --crosscheck [--history FILE] [--csv FILE] [--out DIR] INPUT...\n"
     "       keybook-export --help | --version\n"
     "Writes the file into DIR, the Keybook data folder, and prints its name.\n"
     "--review lists the contacts a log manager would question and exits 1 when\n"
-    "there are any, 0 when there are none; it changes nothing.\n";
+    "there are any, 0 when there are none; it changes nothing.\n"
+    "--crosscheck matches the contacts of every log received (each INPUT a Cabrillo\n"
+    "log, a Keybook submission file or a Keybook data folder), prints a summary,\n"
+    "writes one CSV row per questioned contact to --csv, and to --out one report\n"
+    "per participant and a table of all logs. An unreadable INPUT is named and\n"
+    "skipped.\n";
 
 int usage() {
     std::cerr << kUsage;
@@ -112,6 +127,125 @@ void refuseALogWithNothingToCount(const keybook::OsDataFolder& folder, const key
                             "was written.");
 }
 
+std::optional<std::string> readWhole(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) return std::nullopt;
+    return text.str();
+}
+
+bool writeWhole(const std::filesystem::path& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+    out.close();
+    return static_cast<bool>(out);
+}
+
+// One log received: a Keybook data folder, a Cabrillo log or a Keybook submission file.
+std::optional<keybook::PartyLog> readParticipant(const std::string& input, std::string& why) {
+    using namespace keybook;
+    std::error_code ec;
+    if (std::filesystem::is_directory(input, ec)) {
+        try {
+            const OsDataFolder folder(input);
+            const ExportInput in = readExportInput(folder);
+            if (reg::field(in.registration, reg::kCall).empty()) {
+                why = "the folder holds no Keybook registration (LogOnFile.txt)";
+                return std::nullopt;
+            }
+            return partyLogFromRecords(input, reg::field(in.registration, reg::kCall),
+                                       reg::field(in.registration, reg::kChapter),
+                                       reg::field(in.registration, reg::kName), in.log);
+        } catch (const KeybookError& e) {
+            why = e.description();
+            return std::nullopt;
+        }
+    }
+    const std::optional<std::string> text = readWhole(input);
+    if (!text) {
+        why = "it cannot be read";
+        return std::nullopt;
+    }
+    if (text->find("START-OF-LOG") != std::string::npos) return readCabrilloLog(*text, input, &why);
+    if (text->find("  Nr  Date") != std::string::npos) return readSubmissionLog(*text, input, &why);
+    why = "it is neither a Cabrillo log nor a Keybook submission file nor a data folder";
+    return std::nullopt;
+}
+
+int crossCheckLogs(int argc, char** argv) {
+    using namespace keybook;
+    std::string historyFile, csvFile, outDir;
+    std::vector<std::string> inputs;
+    for (int i = 2; i < argc; ++i) {
+        const std::string arg = argv[i];
+        std::string* value = arg == "--history" ? &historyFile : arg == "--csv" ? &csvFile
+                             : arg == "--out" ? &outDir : nullptr;
+        if (value) {
+            if (i + 1 >= argc) return usage();
+            *value = argv[++i];
+        } else if (arg.starts_with("--")) {
+            return usage();
+        } else {
+            inputs.push_back(arg);
+        }
+    }
+    if (inputs.empty()) return usage();
+
+    std::unordered_set<std::string> members;
+    if (!historyFile.empty()) {
+        const std::optional<std::string> text = readWhole(historyFile);
+        if (!text) {
+            std::cerr << "keybook-export: the history file " << historyFile << " cannot be read\n";
+            return 2;
+        }
+        for (std::size_t at = 0; at < text->size();) {
+            const std::size_t end = std::min(text->find('\n', at), text->size());
+            const std::string call = trimBlanks(parseHistoryLine(std::string_view(*text).substr(at, end - at)).call);
+            if (!call.empty()) members.insert(call);
+            at = end + 1;
+        }
+    }
+    std::vector<PartyLog> logs;
+    for (const std::string& input : inputs) {
+        std::string why;
+        std::optional<PartyLog> log = readParticipant(input, why);
+        if (!log) {
+            std::cerr << "keybook-export: " << input << " was skipped: " << why << "\n";
+            continue;
+        }
+        if (log->unreadLines > 0)
+            std::cerr << "keybook-export: " << input << ": " << log->unreadLines
+                      << " contacts with a band, mode, date or time that cannot be read were left out\n";
+        logs.push_back(std::move(*log));
+    }
+    CrossCheckOptions options;
+    if (!members.empty()) options.members = &members;
+    const CrossCheck check = crossCheck(logs, options);
+    std::cout << crossCheckSummary(logs, check);
+
+    bool written = true;
+    if (!csvFile.empty() && !writeWhole(csvFile, crossCheckCsv(logs, check))) {
+        std::cerr << "keybook-export: " << csvFile << " could not be written\n";
+        written = false;
+    }
+    if (!outDir.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(outDir, ec);
+        for (std::size_t l = 0; l < logs.size(); ++l) {
+            std::string file = logs[l].call;
+            for (char& c : file)
+                if (!std::isalnum(static_cast<unsigned char>(c))) c = '-';
+            written &= writeWhole(std::filesystem::path(outDir) / (file + "-crosscheck.txt"),
+                                  participantReport(logs, check, l));
+        }
+        written &= writeWhole(std::filesystem::path(outDir) / "crosscheck-logs.txt", logsTable(logs, check));
+        if (!written) std::cerr << "keybook-export: not every report could be written to " << outDir << "\n";
+    }
+    return written ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -124,6 +258,7 @@ int main(int argc, char** argv) {
         std::cout << "keybook-export " KEYBOOK_VERSION "\n";
         return 0;
     }
+    if (argc >= 2 && std::string(argv[1]) == "--crosscheck") return crossCheckLogs(argc, argv);
     if (argc < 3) return usage();
     const std::string kind = argv[1];
     std::string digitalMode = "RTTY";

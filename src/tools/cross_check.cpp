@@ -17,6 +17,15 @@ std::string upper(std::string_view text) {
     return out;
 }
 
+// A call as the checker compares it: upper case, and Keybook's slashed zero (Windows-1252
+// 0xD8, which its logs may hold) as the zero every other logger writes.
+std::string callOf(std::string_view text) {
+    std::string out = upper(text);
+    for (char& c : out)
+        if (static_cast<unsigned char>(c) == 0xD8 || static_cast<unsigned char>(c) == 0xF8) c = '0';
+    return out;
+}
+
 std::vector<std::string_view> words(std::string_view line) {
     std::vector<std::string_view> out;
     std::size_t i = 0;
@@ -215,7 +224,7 @@ std::optional<PartyLog> readCabrilloLog(std::string_view text, std::string sourc
         if (w.empty()) continue;
         const std::string tag = upper(w[0]);
         if (tag == "START-OF-LOG:") started = true;
-        if (tag == "CALLSIGN:" && w.size() > 1) log.call = upper(w[1]);
+        if (tag == "CALLSIGN:" && w.size() > 1) log.call = callOf(w[1]);
         if (tag != "QSO:") continue;
         // freq mode date time, then the sender's call and exchange, then the other's.
         if (w.size() < 8) {
@@ -241,7 +250,7 @@ std::optional<PartyLog> readCabrilloLog(std::string_view text, std::string sourc
         c.band = *band;
         c.mode = *mode;
         c.minute = *minute;
-        c.call = upper(w[callAt]);
+        c.call = callOf(w[callAt]);
         // rst chapter name on each side; the report is not checked.
         auto exchange = [&](std::size_t from, std::size_t to, std::string& chapter, std::string& name) {
             if (from + 1 < to) chapter = upper(w[from + 1]);
@@ -249,7 +258,7 @@ std::optional<PartyLog> readCabrilloLog(std::string_view text, std::string sourc
         };
         exchange(6, callAt, c.sentChapter, c.sentName);
         exchange(callAt + 1, w.size(), c.rcvdChapter, c.rcvdName);
-        if (log.call.empty()) log.call = upper(w[5]);
+        if (log.call.empty()) log.call = callOf(w[5]);
         log.contacts.push_back(std::move(c));
     }
     if (!started) {
@@ -267,7 +276,7 @@ PartyLog partyLogFromRecords(std::string source, std::string_view ownCall, std::
                              std::string_view ownName, const std::vector<QsoRecord>& records) {
     PartyLog log;
     log.source = std::move(source);
-    log.call = upper(ownCall);
+    log.call = callOf(ownCall);
     for (const QsoRecord& r : records) {
         const std::optional<Band> band = bandOfCode(r.band);
         const std::optional<Mode> mode = modeOfCode(r.mode);
@@ -277,7 +286,7 @@ PartyLog partyLogFromRecords(std::string source, std::string_view ownCall, std::
             continue;
         }
         PartyContact c;
-        c.call = upper(r.call);
+        c.call = callOf(r.call);
         c.band = *band;
         c.mode = *mode;
         c.minute = *minute;
@@ -374,16 +383,19 @@ CrossCheck crossCheck(const std::vector<PartyLog>& logs, const CrossCheckOptions
     // Both records of a contact: the calls, band and mode agree and the fitted times are
     // within the window.
     auto open = [&](std::size_t l, std::uint32_t i) { return !verdict[l][i] && match[l][i].first == kNone; };
+    // Pairs contact i of log l with the other log's unpaired record of it, if there is one.
+    auto pairWith = [&](std::size_t l, std::uint32_t i, std::uint32_t other) {
+        const PartyContact& c = logs[l].contacts[i];
+        const std::uint32_t d = party.find(other, party.logCall[l], c.band, c.mode);
+        if (d == kNone || !open(other, d) || std::llabs(fitted(l, i) - fitted(other, d)) > window) return false;
+        match[l][i] = {other, d};
+        match[other][d] = {static_cast<std::uint32_t>(l), i};
+        return true;
+    };
     for (std::size_t l = 0; l < logs.size(); ++l)
         for (std::uint32_t i = 0; i < logs[l].contacts.size(); ++i) {
-            if (!open(l, i)) continue;
-            const PartyContact& c = logs[l].contacts[i];
             const std::uint32_t other = party.ownerOf[party.otherId[l][i]];
-            if (other == kNone || other <= l) continue;
-            const std::uint32_t d = party.find(other, party.logCall[l], c.band, c.mode);
-            if (d == kNone || !open(other, d) || std::llabs(fitted(l, i) - fitted(other, d)) > window) continue;
-            match[l][i] = {other, d};
-            match[other][d] = {static_cast<std::uint32_t>(l), i};
+            if (open(l, i) && other != kNone && other > l) pairWith(l, i, other);
         }
 
     // A call copied wrong: a station one character away sent a log that holds this contact.
@@ -391,18 +403,11 @@ CrossCheck crossCheck(const std::vector<PartyLog>& logs, const CrossCheckOptions
     for (std::size_t l = 0; l < logs.size(); ++l)
         for (std::uint32_t i = 0; i < logs[l].contacts.size(); ++i) {
             if (!open(l, i)) continue;
-            const PartyContact& c = logs[l].contacts[i];
-            visitNeighbours(c.call, party, nullptr, [&](const std::string& near, std::uint32_t) {
-                if (!open(l, i)) return;
-                const auto id = party.callIds.find(near);
-                const std::uint32_t other = party.ownerOf[id->second];
-                if (other == kNone || other == l) return;
-                const std::uint32_t d = party.find(other, party.logCall[l], c.band, c.mode);
-                if (d == kNone || !open(other, d) || std::llabs(fitted(l, i) - fitted(other, d)) > window) return;
+            visitNeighbours(logs[l].contacts[i].call, party, nullptr, [&](const std::string& near, std::uint32_t) {
+                const std::uint32_t other = party.ownerOf[party.callIds.find(near)->second];
+                if (!open(l, i) || other == kNone || other == l || !pairWith(l, i, other)) return;
                 verdict[l][i] = Verdict::Busted;
                 detail[l][i] = "the call is " + near;
-                match[l][i] = {other, d};
-                match[other][d] = {static_cast<std::uint32_t>(l), i};
             });
         }
 

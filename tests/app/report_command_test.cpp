@@ -263,3 +263,59 @@ TEST_F(ReportCommand, CommandLineReviewWritesInTheTerminalsCharacterSet) {
 
 }  // namespace
 }  // namespace keybook::test
+
+namespace keybook::test {
+namespace {
+
+// The log manager's cross-check on three kinds of log received: the reviewed submission file
+// of N0CALL, a Cabrillo log from another logger, and a Keybook data folder.
+TEST(CrossCheckCommand, ChecksEveryKindOfLogReceivedAndWritesItsReports) {
+    TempFolder received, w6xx, reports;
+    received.write("W1AW.log",
+                   "START-OF-LOG: 3.0\r\nCALLSIGN: W1AW\r\nCREATED-BY: another logger\r\n"
+                   "QSO: 14030 CW 2026-06-13 1403 W1AW          599 123 BOB        N0CALL        599 042 JOHN\r\n"
+                   "QSO: 14030 CW 2026-06-13 1450 W1AW          599 123 BOB        K9NEW         599 210 NED\r\n"
+                   "END-OF-LOG:\r\n");
+    received.write("notes.txt", "a letter to the log manager\r\n");
+    w6xx.write("LogOnFile.txt",
+               "\"W6XX\",\"302\",\"1 Main St\",\"CA\",\"599\",\"ANN\",\"Lake Feeder\",\"Town\",\"90000\",\"2026\",8,\"\"\r\n");
+    w6xx.write("cvqsolog.txt", QsoRecord::fromFields({"N0CALL", "599", "599", "041", "JOHN", "40", "CW",
+                                                      "06/14/2026", "01:31", ""}).toLine() + "\r\n");
+    const std::string csv = (reports.path() / "questioned.csv").string();
+    const auto [status, output] =
+        runExport("--crosscheck --csv " + csv + " --out " + (reports.path() / "out").string() + " " +
+                      std::string(KEYBOOK_GOLDEN_DIR) + "/report/N0CALL2026.txt " +
+                      (received.path() / "W1AW.log").string() + " " + w6xx.path().string() + " " +
+                      (received.path() / "notes.txt").string(),
+                  "2>&1");
+    EXPECT_EQ(status, 0) << output;
+    EXPECT_NE(output.find("3 logs, 15 contacts checked."), std::string::npos) << output;
+    EXPECT_NE(output.find("notes.txt was skipped: it is neither a Cabrillo log nor a Keybook submission file"),
+              std::string::npos) << output;
+
+    const std::string rows = reports.read("questioned.csv");
+    for (const char* row : {
+             "log,date,time,band,mode,call,verdict,detail\r\n",
+             "N0CALL,2026-06-13,1415,20,CW,W1AW,DUPE,worked before at contact 1\r\n",
+             "W1AW,2026-06-13,1450,20,CW,K9NEW,UNIQUE,no other log holds this call\r\n",
+             "W6XX,2026-06-14,0131,40,CW,N0CALL,BAD-EXCHANGE,\"chapter 041 logged, 042 sent\"\r\n"})
+        EXPECT_NE(rows.find(row), std::string::npos) << row << rows;
+    // Both sides of the contact between N0CALL and W1AW agree: neither is questioned.
+    EXPECT_EQ(rows.find("N0CALL,2026-06-13,1402"), std::string::npos) << rows;
+    EXPECT_EQ(rows.find("W1AW,2026-06-13,1403"), std::string::npos) << rows;
+
+    const std::string w6 = reports.read("out/W6XX-crosscheck.txt");
+    EXPECT_NE(w6.find("BAD-EXCHANGE: chapter 041 logged, 042 sent"), std::string::npos) << w6;
+    EXPECT_NE(w6.find("Score claimed (without bonus points): 1\r\n"), std::string::npos) << w6;
+    EXPECT_NE(w6.find("Score checked (without bonus points): 0\r\n"), std::string::npos) << w6;
+    EXPECT_TRUE(reports.exists("out/N0CALL-crosscheck.txt"));
+    EXPECT_NE(reports.read("out/crosscheck-logs.txt").find("W6XX"), std::string::npos);
+}
+
+TEST(CrossCheckCommand, RefusesArgumentsItDoesNotKnow) {
+    for (const char* args : {"--crosscheck", "--crosscheck --csv", "--crosscheck --fast x.log"})
+        EXPECT_EQ(runExport(args).first, 2) << args;
+}
+
+}  // namespace
+}  // namespace keybook::test

@@ -129,6 +129,13 @@ TEST(CrossCheck, ReadsCabrilloFromAnyLogger) {
     EXPECT_EQ(log->contacts[2].band, Band::b6);
     EXPECT_EQ(log->contacts[2].rcvdChapter, "7");
 
+    // Keybook's own logs may hold the slashed zero; every other logger writes a zero.
+    const PartyLog own = partyLogFromRecords("folder", "N\xD8" "CALL", "042", "JOHN",
+                                             {QsoRecord::fromFields({"K\xD8XYZ", "599", "599", "045", "SUE", "40",
+                                                                     "CW", "06/13/2026", "14:10", ""})});
+    EXPECT_EQ(own.call, "N0CALL");
+    EXPECT_EQ(own.contacts.at(0).call, "K0XYZ");
+
     EXPECT_FALSE(readCabrilloLog("QSO: 14025 CW 2026-12-05 1500 K1AB 599 012 ANN W2CD 599 042 BOB\n", "x", &why));
     EXPECT_EQ(why, "it is not a Cabrillo log (no START-OF-LOG line)");
 }
