@@ -141,36 +141,44 @@ long long median(std::vector<long long>& values) {
     return *middle;
 }
 
-// The calls one character from `call` that someone logged or the history file holds.
-template <typename Visit>
-void visitNeighbours(std::string_view call, const Party& party,
-                     const std::unordered_set<std::string>* members, Visit visit) {
-    static constexpr std::string_view kChars = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789/";
-    std::string probe;
-    auto tryProbe = [&] {
-        if (probe.empty() || probe == call) return;
-        const auto it = party.callIds.find(probe);
-        const bool known = it != party.callIds.end();
-        if (known || (members && members->count(probe)))
-            visit(probe, known ? party.holders[it->second] : 0u);
-    };
-    for (std::size_t i = 0; i <= call.size(); ++i) {
-        if (i < call.size()) {
-            probe = std::string(call.substr(0, i)) + std::string(call.substr(i + 1));
-            tryProbe();
-            for (char c : kChars) {
-                if (c == call[i]) continue;
-                probe = std::string(call);
-                probe[i] = c;
-                tryProbe();
+// Every known call (logged, sending a log, or a member) by itself and by each form with one
+// character dropped: two calls one character apart always share one of these forms, so the
+// calls near a call are found with a few lookups instead of one per possible typing error.
+class NeighbourIndex {
+public:
+    explicit NeighbourIndex(const std::vector<std::string_view>& calls) {
+        for (std::uint32_t id = 0; id < calls.size(); ++id)
+            forEachForm(calls[id], [&](const std::string& form) { byForm_[form].push_back(id); });
+    }
+    // Calls `visit` with the id of each known call one character from `call`, once.
+    template <typename Visit>
+    void visit(std::string_view call, const std::vector<std::string_view>& calls, Visit visit) const {
+        std::vector<std::uint32_t> seen;
+        forEachForm(call, [&](const std::string& form) {
+            const auto it = byForm_.find(form);
+            if (it == byForm_.end()) return;
+            for (std::uint32_t id : it->second) {
+                if (std::find(seen.begin(), seen.end(), id) != seen.end() || !oneCharApart(call, calls[id]))
+                    continue;
+                seen.push_back(id);
+                visit(id);
             }
-        }
-        for (char c : kChars) {
-            probe = std::string(call.substr(0, i)) + c + std::string(call.substr(i));
-            tryProbe();
+        });
+    }
+
+private:
+    template <typename F>
+    static void forEachForm(std::string_view call, F f) {
+        std::string form(call);
+        f(form);
+        for (std::size_t i = 0; i < call.size(); ++i) {
+            form.assign(call.substr(0, i));
+            form.append(call.substr(i + 1));
+            f(form);
         }
     }
-}
+    std::unordered_map<std::string, std::vector<std::uint32_t>> byForm_;
+};
 
 }  // namespace
 
@@ -311,6 +319,13 @@ CrossCheck crossCheck(const std::vector<PartyLog>& logs, const CrossCheckOptions
     party.otherId.resize(logs.size());
     for (std::size_t l = 0; l < logs.size(); ++l)
         for (const PartyContact& c : logs[l].contacts) party.otherId[l].push_back(party.idOf(c.call));
+    std::vector<bool> member;
+    if (options.members)
+        for (const std::string& call : *options.members) party.idOf(call);
+    member.assign(party.callOf.size(), false);
+    if (options.members)
+        for (const std::string& call : *options.members) member[party.callIds.at(call)] = true;
+    const NeighbourIndex neighbours(party.callOf);
     party.ownerOf.assign(party.callOf.size(), kNone);
     for (std::size_t l = logs.size(); l-- > 0;) party.ownerOf[party.logCall[l]] = static_cast<std::uint32_t>(l);
     party.holders.assign(party.callOf.size(), 0);
@@ -403,11 +418,11 @@ CrossCheck crossCheck(const std::vector<PartyLog>& logs, const CrossCheckOptions
     for (std::size_t l = 0; l < logs.size(); ++l)
         for (std::uint32_t i = 0; i < logs[l].contacts.size(); ++i) {
             if (!open(l, i)) continue;
-            visitNeighbours(logs[l].contacts[i].call, party, nullptr, [&](const std::string& near, std::uint32_t) {
-                const std::uint32_t other = party.ownerOf[party.callIds.find(near)->second];
+            neighbours.visit(logs[l].contacts[i].call, party.callOf, [&](std::uint32_t near) {
+                const std::uint32_t other = party.ownerOf[near];
                 if (!open(l, i) || other == kNone || other == l || !pairWith(l, i, other)) return;
                 verdict[l][i] = Verdict::Busted;
-                detail[l][i] = "the call is " + near;
+                detail[l][i] = "the call is " + std::string(party.callOf[near]);
             });
         }
 
@@ -424,16 +439,17 @@ CrossCheck crossCheck(const std::vector<PartyLog>& logs, const CrossCheckOptions
                 continue;
             }
             const std::uint32_t held = party.holders[id];
-            if (held > 2) continue;
-            const bool member = options.members && options.members->count(c.call);
+            if (held > 3) continue;  // a station that many logs hold was on the air
             std::string likelier;
             std::uint32_t likelierHeld = 0;
-            visitNeighbours(c.call, party, options.members, [&](const std::string& near, std::uint32_t nearHeld) {
-                const bool nearMember = options.members && options.members->count(near);
+            neighbours.visit(c.call, party.callOf, [&](std::uint32_t near) {
+                const std::uint32_t nearHeld = party.holders[near];
                 const bool commoner = nearHeld >= 3 && nearHeld >= 4 * held;
-                const bool memberInstead = nearMember && !member && held <= 1;
+                // A few logs may copy members wrong into the same call; a call no member has
+                // that is held no more often than the member's is taken for the member's.
+                const bool memberInstead = member[near] && !member[id] && held <= 3 && nearHeld >= held;
                 if ((commoner || memberInstead) && (likelier.empty() || nearHeld > likelierHeld)) {
-                    likelier = near;
+                    likelier = party.callOf[near];
                     likelierHeld = nearHeld;
                 }
             });
@@ -442,7 +458,7 @@ CrossCheck crossCheck(const std::vector<PartyLog>& logs, const CrossCheckOptions
                 detail[l][i] = "the call is likely " + likelier;
             } else if (held <= 1) {
                 verdict[l][i] = Verdict::Unique;
-                detail[l][i] = member ? "no other log holds this member" : "no other log holds this call";
+                detail[l][i] = member[id] ? "no other log holds this member" : "no other log holds this call";
             }
         }
 
