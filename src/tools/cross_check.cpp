@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <unordered_map>
 
+#include "tools/near_calls.h"
 #include "validation/entry_text.h"
 
 namespace keybook {
@@ -141,45 +142,6 @@ long long median(std::vector<long long>& values) {
     return *middle;
 }
 
-// Every known call (logged, sending a log, or a member) by itself and by each form with one
-// character dropped: two calls one character apart always share one of these forms, so the
-// calls near a call are found with a few lookups instead of one per possible typing error.
-class NeighbourIndex {
-public:
-    explicit NeighbourIndex(const std::vector<std::string_view>& calls) {
-        for (std::uint32_t id = 0; id < calls.size(); ++id)
-            forEachForm(calls[id], [&](const std::string& form) { byForm_[form].push_back(id); });
-    }
-    // Calls `visit` with the id of each known call one character from `call`, once.
-    template <typename Visit>
-    void visit(std::string_view call, const std::vector<std::string_view>& calls, Visit visit) const {
-        std::vector<std::uint32_t> seen;
-        forEachForm(call, [&](const std::string& form) {
-            const auto it = byForm_.find(form);
-            if (it == byForm_.end()) return;
-            for (std::uint32_t id : it->second) {
-                if (std::find(seen.begin(), seen.end(), id) != seen.end() || !oneCharApart(call, calls[id]))
-                    continue;
-                seen.push_back(id);
-                visit(id);
-            }
-        });
-    }
-
-private:
-    template <typename F>
-    static void forEachForm(std::string_view call, F f) {
-        std::string form(call);
-        f(form);
-        for (std::size_t i = 0; i < call.size(); ++i) {
-            form.assign(call.substr(0, i));
-            form.append(call.substr(i + 1));
-            f(form);
-        }
-    }
-    std::unordered_map<std::string, std::vector<std::uint32_t>> byForm_;
-};
-
 }  // namespace
 
 std::optional<long long> utcMinute(int year, int month, int day, int hour, int minute) {
@@ -197,15 +159,6 @@ std::optional<long long> utcMinute(int year, int month, int day, int hour, int m
     const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
     const long long days = static_cast<long long>(era) * 146097 + doe - 719468;
     return days * 1440 + hour * 60 + minute;
-}
-
-bool oneCharApart(std::string_view a, std::string_view b) {
-    if (a.size() < b.size()) std::swap(a, b);
-    if (a.size() - b.size() > 1) return false;
-    std::size_t i = 0;
-    while (i < b.size() && a[i] == b[i]) ++i;
-    if (a.size() == b.size()) return i < a.size() && a.substr(i + 1) == b.substr(i + 1);
-    return a.substr(i + 1) == b.substr(i);
 }
 
 std::string_view verdictName(Verdict v) {

@@ -14,6 +14,7 @@
 
 #include "logbook/band_mode.h"
 #include "logbook/qso_record.h"
+#include "tools/near_calls.h"
 
 namespace keybook {
 
@@ -66,9 +67,6 @@ struct CrossCheck {
 };
 
 CrossCheck crossCheck(const std::vector<PartyLog>& logs, const CrossCheckOptions& options = {});
-
-// Whether two calls differ by one character changed, added or dropped.
-bool oneCharApart(std::string_view a, std::string_view b);
 
 // Minutes since 1970 of a UTC date and time; nothing for an impossible one.
 std::optional<long long> utcMinute(int year, int month, int day, int hour, int minute);

@@ -10,6 +10,7 @@
 #include "logbook/log_file.h"
 #include "logbook/quoted_line.h"
 #include "logbook/registration_record.h"
+#include "tools/near_calls.h"
 #include "validation/call_plausibility.h"
 #include "validation/history_file.h"
 
@@ -36,9 +37,60 @@ std::string when(const QsoRecord& r) { return trimBlanks(r.date) + " " + trimBla
 
 // "chapter 042 here, 043 in the history file" when the two differ and both are known.
 void compare(std::vector<std::string>& reasons, const char* what, const std::string& here,
-             const std::string& there, const std::string& where) {
+             const std::string& there, const std::string& where, const std::string& kind = "") {
     if (here.empty() || there.empty() || here == there) return;
-    reasons.push_back(std::string(what) + " " + here + " here, " + there + " " + where);
+    reasons.push_back(std::string(what) + " " + here + " here, " + there + " " + where + kind);
+}
+
+std::string upperCase(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return out;
+}
+
+// The names an operator gives one contact and the history file (or the last contact) another
+// for the same person: the given name and the name it is called by.
+constexpr std::pair<std::string_view, std::string_view> kNicknames[] = {
+    {"ROBERT", "BOB"},    {"ROBERT", "ROB"},   {"ROBERT", "BOBBY"}, {"WILLIAM", "BILL"},
+    {"WILLIAM", "WILL"},  {"WILLIAM", "BILLY"}, {"RICHARD", "DICK"}, {"RICHARD", "RICK"},
+    {"RICHARD", "RICH"},  {"JAMES", "JIM"},    {"JAMES", "JIMMY"},  {"MICHAEL", "MIKE"},
+    {"THOMAS", "TOM"},    {"DAVID", "DAVE"},   {"JOSEPH", "JOE"},   {"CHARLES", "CHUCK"},
+    {"CHARLES", "CHARLIE"}, {"EDWARD", "ED"},  {"EDWARD", "TED"},   {"ANTHONY", "TONY"},
+    {"KENNETH", "KEN"},   {"DONALD", "DON"},   {"RONALD", "RON"},   {"GERALD", "JERRY"},
+    {"ELIZABETH", "LIZ"}, {"ELIZABETH", "BETH"}, {"MARGARET", "PEG"}, {"KATHERINE", "KATE"},
+    {"PATRICIA", "PAT"},  {"SUSAN", "SUE"},    {"DEBORAH", "DEB"},  {"STEPHEN", "STEVE"},
+    {"STEVEN", "STEVE"},  {"LAWRENCE", "LARRY"}, {"HAROLD", "HAL"}, {"HENRY", "HANK"},
+    {"JOHN", "JACK"},     {"ALBERT", "AL"},    {"ALAN", "AL"},      {"GREGORY", "GREG"},
+};
+
+// Edits (a letter changed, added or dropped) from one name to the other, up to 3.
+int nameEdits(std::string_view a, std::string_view b) {
+    if (a.size() > b.size() + 3 || b.size() > a.size() + 3) return 3;
+    std::vector<int> row(b.size() + 1);
+    for (std::size_t j = 0; j <= b.size(); ++j) row[j] = static_cast<int>(j);
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        int diagonal = row[0];
+        row[0] = static_cast<int>(i);
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            const int above = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            diagonal = above;
+        }
+    }
+    return std::min(row[b.size()], 3);
+}
+
+// A log checker takes a name spelt another way, or the short form of it, for the same name; a
+// different name is a wrong exchange.
+std::string nameKind(const std::string& here, const std::string& there) {
+    const std::string a = upperCase(here), b = upperCase(there);
+    const bool prefix = a.size() >= 2 && b.size() >= 2 && (a.starts_with(b) || b.starts_with(a));
+    bool nickname = false;
+    for (const auto& [full, short_] : kNicknames)
+        nickname |= (a == full && b == short_) || (a == short_ && b == full);
+    const int allowed = std::max(a.size(), b.size()) >= 6 ? 2 : 1;
+    return prefix || nickname || nameEdits(a, b) <= allowed ? " (spelling or nickname)" : " (a different name)";
 }
 
 }  // namespace
@@ -51,6 +103,8 @@ std::vector<ReviewFinding> reviewLog(const ReviewInput& in) {
     const QsoRecord* previous = nullptr;
     const HistoryIndex history(in.historyText);
     const LoggedChapterCheck chapterTable(in.chapterTable);
+    const std::vector<std::string_view> members = history.calls();
+    const NeighbourIndex nearMembers(members);
 
     for (std::size_t i = 0; i < in.log.size(); ++i) {
         const QsoRecord& r = in.log[i];
@@ -63,18 +117,36 @@ std::vector<ReviewFinding> reviewLog(const ReviewInput& in) {
             reasons.push_back("chapter " + chapter + " is not in the chapter table");
 
         const auto key = std::make_tuple(call, trimBlanks(r.band), trimBlanks(r.mode));
-        if (auto it = workedOn.find(key); it != workedOn.end() && r.comment != kCommentDupe)
+        const auto earlier = workedOn.find(key);
+        if (earlier != workedOn.end() && r.comment != kCommentDupe)
             reasons.push_back("worked on " + std::get<1>(key) + " " + std::get<2>(key) + " before (" +
-                              when(*it->second) + ") and not marked DUPE");
+                              when(*earlier->second) + ") and not marked DUPE");
+        // The mark keeps a counted contact out of the score.
+        if (earlier == workedOn.end() && trimBlanks(r.comment) == kCommentDupe)
+            reasons.push_back("marked DUPE, but not worked on " + std::get<1>(key) + " " + std::get<2>(key) +
+                              " before; it is not counted");
         workedOn.emplace(key, &r);
 
         if (auto it = lastWith.find(call); it != lastWith.end()) {
             const QsoRecord& before = *it->second;
             compare(reasons, "chapter", chapter, trimBlanks(before.chapter), "on " + when(before));
-            compare(reasons, "name", name, trimBlanks(before.name), "on " + when(before));
+            compare(reasons, "name", name, trimBlanks(before.name), "on " + when(before),
+                    nameKind(name, trimBlanks(before.name)));
         } else if (auto known = history.find(call)) {
             compare(reasons, "chapter", chapter, trimBlanks(known->chapter), "in the history file");
-            compare(reasons, "name", name, trimBlanks(known->name), "in the history file");
+            compare(reasons, "name", name, trimBlanks(known->name), "in the history file",
+                    nameKind(name, trimBlanks(known->name)));
+        } else if (isPlausibleCall(call)) {
+            // A call no member has, one character from a member's: most often the member's
+            // call copied wrong, which costs the contact and the penalty with it.
+            std::vector<std::string> near;
+            nearMembers.visit(call, members, [&](std::uint32_t id) { near.emplace_back(members[id]); });
+            std::sort(near.begin(), near.end());
+            if (!near.empty()) {
+                std::string named;
+                for (const std::string& n : near) named += (named.empty() ? "" : " or ") + n;
+                reasons.push_back("not a member; " + named + (near.size() == 1 ? " is" : " are"));
+            }
         }
         lastWith[call] = &r;
 

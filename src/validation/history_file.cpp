@@ -36,7 +36,7 @@ HistoryIndex::HistoryIndex(std::string_view fileText) {
         splitQuotedLine(line, fields, 1);
         if (fields.empty()) continue;
         const std::string_view call = trimmedView(fields[0]);
-        if (!call.empty()) firstLine_.emplace(call, line);
+        if (!call.empty() && firstLine_.emplace(call, line).second) calls_.push_back(call);
     }
 }
 

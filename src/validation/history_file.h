@@ -27,9 +27,12 @@ class HistoryIndex {
 public:
     explicit HistoryIndex(std::string_view fileText);
     std::optional<HistoryRecord> find(std::string_view call) const;
+    // Every call the file holds, once each, in file order.
+    const std::vector<std::string_view>& calls() const { return calls_; }
 
 private:
     std::unordered_map<std::string_view, std::string_view> firstLine_;  // trimmed call -> line
+    std::vector<std::string_view> calls_;
 };
 
 }  // namespace keybook
