@@ -94,14 +94,19 @@ private:
 // 0: nothing to question, 1: contacts listed, 2: the log could not be read.
 int review(const keybook::DataFolder& folder) {
     std::vector<keybook::ReviewFinding> found;
+    std::string uniques;
     try {
-        found = keybook::reviewLog(keybook::readReviewInput(folder));
+        const keybook::ReviewInput in = keybook::readReviewInput(folder);
+        found = keybook::reviewLog(in);
+        uniques = keybook::uniqueCallsLine(keybook::uniqueCalls(in));
     } catch (const keybook::KeybookError& e) {
         std::cerr << "keybook-export: " << e.description() << " (error " << e.number() << ")\n";
         return 2;
     }
     const TerminalText shown;
     for (const keybook::ReviewFinding& f : found) std::cout << shown(keybook::reviewLine(f)) << "\n";
+    // Not a question of its own: told, but the exit status stays that of the questions.
+    if (!uniques.empty()) std::cout << shown(uniques) << "\n";
     return found.empty() ? 0 : 1;
 }
 

@@ -168,6 +168,35 @@ std::vector<ReviewFinding> reviewLog(const ReviewInput& in) {
     return found;
 }
 
+UniqueCalls uniqueCalls(const ReviewInput& in) {
+    UniqueCalls out;
+    out.contacts = in.log.size();
+    const HistoryIndex history(in.historyText);
+    if (history.calls().empty()) return out;
+    const NeighbourIndex nearMembers(history.calls());
+    std::map<std::string, int> worked;
+    for (const QsoRecord& r : in.log) ++worked[trimBlanks(r.call)];
+    for (const QsoRecord& r : in.log) {
+        const std::string call = trimBlanks(r.call);
+        if (worked[call] != 1 || !isPlausibleCall(call) || history.find(call)) continue;
+        bool nearMember = false;
+        nearMembers.visit(call, history.calls(), [&](std::uint32_t) { nearMember = true; });
+        if (!nearMember) out.calls.push_back(call);
+    }
+    return out;
+}
+
+std::string uniqueCallsLine(const UniqueCalls& u) {
+    if (u.calls.empty()) return {};
+    char share[32];
+    std::snprintf(share, sizeof share, "%.1f", 100.0 * static_cast<double>(u.calls.size()) /
+                                                    static_cast<double>(u.contacts));
+    std::string line = std::to_string(u.calls.size()) + " of " + std::to_string(u.contacts) + " contacts (" +
+                       share + " %) are with calls found nowhere else (not in the history file, worked once):";
+    for (std::size_t i = 0; i < u.calls.size(); ++i) line += (i ? ", " : " ") + u.calls[i];
+    return line;
+}
+
 ReviewInput readReviewInput(const DataFolder& files) {
     ReviewInput in;
     in.log = readLog(files);

@@ -28,6 +28,18 @@ struct ReviewInput {
 
 std::vector<ReviewFinding> reviewLog(const ReviewInput&);
 
+// The contacts with calls found nowhere else: not in the history file, worked once in this
+// log and no member's call copied wrong. A checker finds them in no other log either, and
+// many of them in one log tell it to look closer.
+struct UniqueCalls {
+    std::size_t contacts = 0;  // in the log
+    std::vector<std::string> calls;
+};
+UniqueCalls uniqueCalls(const ReviewInput&);
+// "3 of 120 contacts (2.5 %) are with calls found nowhere else (not in the history file,
+// worked once): K1ABC, W2XYZ, N3Q"; empty when there are none or no history file to judge by.
+std::string uniqueCallsLine(const UniqueCalls&);
+
 // What the review reads from a data folder. Throws FileError when the log cannot be read; a
 // missing history file, chapter table or registration only leaves its checks out.
 ReviewInput readReviewInput(const DataFolder&);

@@ -98,6 +98,25 @@ const Case kCases[] = {
 INSTANTIATE_TEST_SUITE_P(Logs, Review, testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The share of contacts with calls no other source knows: neither the history file, nor a
+// second contact, nor a member one character away (which has its own line).
+TEST(ReviewUniques, CountsCallsFoundNowhereElse) {
+    const ReviewInput in = fixture({qso("K1ABC", "042", "ANN", "20", "PHN", "12/06/2026", "14:00"),
+                                    qso("W2XYZ", "042", "BOB", "20", "PHN", "12/06/2026", "14:10"),
+                                    qso("W2XYZ", "042", "BOB", "40", "PHN", "12/06/2026", "14:20"),
+                                    qso("K2HIS", "007", "HAL", "20", "CW", "12/06/2026", "14:30"),
+                                    qso("K2HIT", "007", "HAL", "40", "CW", "12/06/2026", "14:40"),
+                                    qso("N5NEW", "000", "NED", "40", "CW", "12/06/2026", "14:50")});
+    const UniqueCalls found = uniqueCalls(in);
+    EXPECT_EQ(found.calls, (std::vector<std::string>{"K1ABC", "N5NEW"}));
+    EXPECT_EQ(uniqueCallsLine(found), "2 of 6 contacts (33.3 %) are with calls found nowhere else (not in the "
+                                      "history file, worked once): K1ABC, N5NEW");
+
+    ReviewInput withoutHistory = in;
+    withoutHistory.historyText.clear();  // nothing to judge by
+    EXPECT_EQ(uniqueCallsLine(uniqueCalls(withoutHistory)), "");
+}
+
 TEST(ReviewFolder, ReadsTheFolderAndChangesNothing) {
     test::Harness h;
     h.seedRegistered();

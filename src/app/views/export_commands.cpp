@@ -106,15 +106,19 @@ void Keybook::mnuToFile_Click() {
 // is only read.
 void Keybook::mnuReviewLog_Click() {
     std::vector<ReviewFinding> found;
+    std::string uniques;
     try {
-        found = reviewLog(readReviewInput(files_));
+        const ReviewInput in = readReviewInput(files_);
+        found = reviewLog(in);
+        uniques = uniqueCallsLine(uniqueCalls(in));
     } catch (const KeybookError& e) {
         dialogs_.notice("The log could not be read for the review (" + e.description() + ").",
                         Icon::Exclamation);
         return;
     }
     if (found.empty()) {
-        dialogs_.notice("The review found no contact that a log manager would question.");
+        dialogs_.notice("The review found no contact that a log manager would question." +
+                        (uniques.empty() ? "" : "\r\n\r\n" + uniques));
         return;
     }
     std::string listed = "  " + std::to_string(found.size()) +
@@ -122,6 +126,7 @@ void Keybook::mnuReviewLog_Click() {
                          " a log manager would ask; correct the log before To File (double-click a line to "
                          "open it in Edit Contacts):\r\n";
     for (const ReviewFinding& f : found) listed += "  " + reviewLine(f) + "\r\n";
+    if (!uniques.empty()) listed += "  " + uniques + "\r\n";
     showListing(listed);
     reviewListed_ = std::move(found);  // a double click opens the contact in Edit Contacts
 }
