@@ -72,6 +72,8 @@ int main(int argc, char* argv[]) {
     if (options.rig) app.overrideRig(*options.rig);
     if (options.keyer && options.keyer->kind == keybook::KeyerChoice::Kind::WinKeyer)
         app.useWinKeyer(options.keyer->device);
+    else if (options.keyer && options.keyer->kind == keybook::KeyerChoice::Kind::Rig)
+        app.keyOnRig();
     else if (options.keyer)  // the port commands open their device by this name
         setenv("KEYBOOK_PORT1", options.keyer->device.c_str(), 1);
     app.start();

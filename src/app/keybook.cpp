@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/keying/auto_cq_file.h"
+#include "app/keying/rig_keyer.h"
 #include "app/chapter_sets.h"
 #include "app/edit/contact_editor.h"
 #include "app/failure_message.h"
@@ -30,24 +31,27 @@ constexpr std::string_view kChapterTableMissing =
 
 Keybook::Keybook(Platform p)
     : win_(p.window), dialogs_(p.dialogs), files_(p.files), clock_(p.clock), app_(p.app),
-      registration_(p.registration), keyer_(p.makeKeyer ? p.makeKeyer()
-                                        : std::make_unique<Keyer>(p.serial, p.keyingClock,
-                                                                  p.threadPriority)),
+      registration_(p.registration),
+      keyer_(p.makeKeyer ? p.makeKeyer()
+             : p.keyOnRig ? nullptr
+                          : std::make_unique<Keyer>(p.serial, p.keyingClock, p.threadPriority)),
       rigOverride_(std::move(p.rigOverride)) {
-    keyer_->onLineFailure([this] { win_.runOnWindowThread([this] { keyingLineFailed(); }); });
-    keyer_->onIdle([this] { win_.runOnWindowThread([this] { keyingEnded(); }); });
-    keyer_->onPaddleEcho(
-        [this](char c) { win_.runOnWindowThread([this, c] { paddleEchoed(c); }); });
     if (p.makeRig)
         rig_ = std::make_unique<RigControl>(p.makeRig, [this] {
             win_.runOnWindowThread([this] { rigChanged(); });
         });
+    if (!keyer_) keyer_ = std::make_unique<RigKeyer>(rig_.get());
+    keyer_->onLineFailure([this] { win_.runOnWindowThread([this] { keyingLineFailed(); }); });
+    keyer_->onIdle([this] { win_.runOnWindowThread([this] { keyingEnded(); }); });
+    keyer_->onPaddleEcho(
+        [this](char c) { win_.runOnWindowThread([this, c] { paddleEchoed(c); }); });
     if (p.contactTable)
         editor_ = std::make_unique<ContactEditor>(*p.contactTable, dialogs_, files_,
                                                   [this] { logRewritten(); });
 }
 
-Keybook::~Keybook() = default;
+// The keyer first: the rig keyer hands its texts to the rig control until it is gone.
+Keybook::~Keybook() { keyer_.reset(); }
 
 void Keybook::Form_Load() {
     keyerSpeed_ = KeyerSpeed::calibrate(clock_);

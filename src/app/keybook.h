@@ -47,6 +47,8 @@ struct Platform {
     ContactTable* contactTable = nullptr;
     // The keyer the operator chose (a WinKeyer); without it the DTR line of `serial`.
     std::function<std::unique_ptr<KeyerOutput>()> makeKeyer = {};
+    // Key through the rig's CAT link instead (when makeKeyer gives nothing).
+    bool keyOnRig = false;
 };
 
 class RigControl;

@@ -91,7 +91,7 @@ void QtApplication::loadMainWindow() {
         Platform{*window, *dialogs_, files_, clock_, *this, registration_, serial_, keyingClock_,
                  threadPriority_,
                  [] { return std::unique_ptr<Rig>(std::make_unique<HamlibRig>()); }, rigOverride_,
-                 &window->contactTable(), makeKeyer()});
+                 &window->contactTable(), makeKeyer(), keyOnRig_});
     Keybook& keybook = handlers->keybook();
     window->contactTable().attach(keybook.contactEditor());
     window->attach(std::move(handlers));

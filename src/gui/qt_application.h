@@ -42,6 +42,8 @@ public:
     void overrideRig(const RigSettings& settings) { rigOverride_ = settings; }
     // A WinKeyer on `device` keys in place of the port's DTR line.
     void useWinKeyer(std::string device) { winKeyerDevice_ = std::move(device); }
+    // The rig's CAT link keys in place of the port's DTR line.
+    void keyOnRig() { keyOnRig_ = true; }
     // The chapter table a chosen folder without one is given (the installed copy).
     void setShippedChapterTable(std::filesystem::path table) { shippedTable_ = std::move(table); }
     // Asks which folder File, Open Data Folder opens; empty for Cancel. A file dialog by
@@ -91,6 +93,7 @@ private:
     std::function<std::unique_ptr<KeyerOutput>()> makeKeyer() const;
     std::optional<RigSettings> rigOverride_;
     std::string winKeyerDevice_;
+    bool keyOnRig_ = false;
 };
 
 }  // namespace keybook::qt

@@ -303,4 +303,28 @@ bool FakeRig::tune(long long hertz) {
     return dial_->answering;
 }
 
+bool FakeRig::keysMorse() const {
+    std::lock_guard lock(dial_->mutex);
+    return dial_->keysMorse;
+}
+
+bool FakeRig::sendMorse(const std::string& text) {
+    std::lock_guard lock(dial_->mutex);
+    if (!dial_->answering || dial_->refusesMorse) return false;
+    dial_->morse.push_back(text);
+    return true;
+}
+
+bool FakeRig::stopMorse() {
+    std::lock_guard lock(dial_->mutex);
+    ++dial_->morseStops;
+    return dial_->answering;
+}
+
+bool FakeRig::setMorseSpeed(int wpm) {
+    std::lock_guard lock(dial_->mutex);
+    dial_->morseSpeeds.push_back(wpm);
+    return dial_->answering;
+}
+
 }  // namespace keybook::test

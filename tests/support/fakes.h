@@ -338,6 +338,17 @@ struct FakeRigDial {
     bool answering = true;
     std::vector<long long> tunedTo;
     std::vector<RigSettings> opened;
+    // Keying through the CAT link: whether the rig takes Morse, whether it refuses what it
+    // is sent, and what it was sent, stopped and set to, in order.
+    bool keysMorse = true;
+    bool refusesMorse = false;
+    std::vector<std::string> morse;
+    int morseStops = 0;
+    std::vector<int> morseSpeeds;
+    std::vector<std::string> morseSent() {
+        std::lock_guard lock(mutex);
+        return morse;
+    }
     void set(long long hertz, std::string mode) {
         std::lock_guard lock(mutex);
         reading = {hertz, std::move(mode)};
@@ -356,6 +367,10 @@ public:
     std::optional<RigReading> read(std::string& why) override;
     bool tune(long long hertz) override;
     bool setMode(const std::string& mode) override;
+    bool keysMorse() const override;
+    bool sendMorse(const std::string& text) override;
+    bool stopMorse() override;
+    bool setMorseSpeed(int wpm) override;
 
 private:
     std::shared_ptr<FakeRigDial> dial_;

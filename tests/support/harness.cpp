@@ -99,7 +99,7 @@ void Harness::build() {
     window = std::make_unique<FakeWindow>();
     keybook = std::make_unique<Keybook>(
         Platform{*window, dialogs, files, clock, app, registration, serial, keyingClock, threadPriority,
-                 makeRig, rigOverride, &contactTable, makeKeyer});
+                 makeRig, rigOverride, &contactTable, makeKeyer, keyOnRig});
     window->onGotFocus = [this](Control c) { keybook->gotFocus(c); };
     window->onLostFocus = [this](Control c) { keybook->lostFocus(c); };
 }

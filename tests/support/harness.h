@@ -125,6 +125,7 @@ public:
     std::optional<RigSettings> rigOverride;
     // The keyer for the next build; empty keys `serial`'s DTR line.
     std::function<std::unique_ptr<KeyerOutput>()> makeKeyer;
+    bool keyOnRig = false;  // the next build keys through the rig's CAT link
     std::function<std::unique_ptr<Rig>()> makeRig = [dial = rigDial] {
         return std::unique_ptr<Rig>(std::make_unique<FakeRig>(dial));
     };

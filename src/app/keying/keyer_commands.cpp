@@ -55,7 +55,9 @@ std::string_view memoryName(Control box) {
     return {};
 }
 
-std::string_view portFailure(int port) {
+// A keyer that is not a serial port (the rig) says in its own words what went wrong.
+std::string portFailure(int port, const KeyerOutput& keyer) {
+    if (std::string why = keyer.failureText(); !why.empty()) return why;
     return port == 1 ? "No Serial Port found or this port bad"
                      : "No Serial Port2 found or this port bad";
 }
@@ -76,11 +78,11 @@ void Keybook::SetPort(int port) {
     if (!keyer_->openPort(port)) {
         const bool lostOpenPort = keyingPort_ != 0 && !keyer_->portOpen();
         if (!lostOpenPort) {
-            dialogs_.notice(portFailure(port));
+            dialogs_.notice(portFailure(port, *keyer_));
             return;
         }
         keyingPort_ = 0;
-        dialogs_.notice(std::string(portFailure(port)) + "\n\n" + std::string(kNoPortOpenNow));
+        dialogs_.notice(portFailure(port, *keyer_) + "\n\n" + std::string(kNoPortOpenNow));
         win_.setMode(Mode::Phone);
         showCwMemories(false);
         return;
@@ -100,7 +102,7 @@ void Keybook::keyingLineFailed() {
     keyingPort_ = 0;
     win_.setMode(Mode::Phone);
     showCwMemories(false);
-    dialogs_.notice(std::string(portFailure(port)) + "\n\n" + std::string(kNoPortOpenNow),
+    dialogs_.notice(portFailure(port, *keyer_) + "\n\n" + std::string(kNoPortOpenNow),
                     Icon::Critical);
 }
 

@@ -10,10 +10,10 @@
 
 namespace keybook {
 
-// --keyer KIND:DEVICE: what keys the transmitter for this run.
+// --keyer KIND:DEVICE or --keyer rig: what keys the transmitter for this run.
 struct KeyerChoice {
-    enum class Kind { Dtr, WinKeyer } kind = Kind::Dtr;
-    std::string device;
+    enum class Kind { Dtr, WinKeyer, Rig } kind = Kind::Dtr;
+    std::string device;  // empty for the rig
     bool operator==(const KeyerChoice&) const = default;
 };
 
