@@ -70,12 +70,12 @@ int main(int argc, char* argv[]) {
     keybook::qt::QtApplication app(std::filesystem::absolute(choice.folder, ec));
     app.setShippedChapterTable(shippedChapterTable());
     if (options.rig) app.overrideRig(*options.rig);
-    if (options.keyer && options.keyer->kind == keybook::KeyerChoice::Kind::WinKeyer)
-        app.useWinKeyer(options.keyer->device);
-    else if (options.keyer && options.keyer->kind == keybook::KeyerChoice::Kind::Rig)
-        app.keyOnRig();
-    else if (options.keyer)  // the port commands open their device by this name
-        setenv("KEYBOOK_PORT1", options.keyer->device.c_str(), 1);
+    if (options.keyer) {
+        app.overrideKeyer(*options.keyer);
+        // The port commands open their device by this name.
+        if (options.keyer->kind == keybook::KeyerChoice::Kind::Dtr)
+            setenv("KEYBOOK_PORT1", options.keyer->device.c_str(), 1);
+    }
     app.start();
     if (app.ended()) return std::filesystem::is_directory(choice.folder, ec) ? 0 : 2;
     return QApplication::exec();

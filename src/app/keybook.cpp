@@ -3,7 +3,7 @@
 #include <string>
 
 #include "app/keying/auto_cq_file.h"
-#include "app/keying/rig_keyer.h"
+#include "app/keying/keyer_settings.h"
 #include "app/chapter_sets.h"
 #include "app/edit/contact_editor.h"
 #include "app/failure_message.h"
@@ -32,19 +32,15 @@ constexpr std::string_view kChapterTableMissing =
 Keybook::Keybook(Platform p)
     : win_(p.window), dialogs_(p.dialogs), files_(p.files), clock_(p.clock), app_(p.app),
       registration_(p.registration),
-      keyer_(p.makeKeyer ? p.makeKeyer()
-             : p.keyOnRig ? nullptr
-                          : std::make_unique<Keyer>(p.serial, p.keyingClock, p.threadPriority)),
+      keyerChoice_(p.keyerOverride ? *p.keyerOverride : readKeyerSettings(p.files)),
       rigOverride_(std::move(p.rigOverride)) {
     if (p.makeRig)
         rig_ = std::make_unique<RigControl>(p.makeRig, [this] {
             win_.runOnWindowThread([this] { rigChanged(); });
         });
-    if (!keyer_) keyer_ = std::make_unique<RigKeyer>(rig_.get());
-    keyer_->onLineFailure([this] { win_.runOnWindowThread([this] { keyingLineFailed(); }); });
-    keyer_->onIdle([this] { win_.runOnWindowThread([this] { keyingEnded(); }); });
-    keyer_->onPaddleEcho(
-        [this](char c) { win_.runOnWindowThread([this, c] { paddleEchoed(c); }); });
+    buildKeyer_ = keyerBuilder(p.serial, p.keyingClock, p.threadPriority, p.openLink, rig_.get());
+    keyer_ = p.makeKeyer ? p.makeKeyer() : buildKeyer_(keyerChoice_);
+    attachKeyer();
     if (p.contactTable)
         editor_ = std::make_unique<ContactEditor>(*p.contactTable, dialogs_, files_,
                                                   [this] { logRewritten(); });

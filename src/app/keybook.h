@@ -18,6 +18,7 @@
 #include "logbook/qso_record.h"
 #include "platform/clock.h"
 #include "platform/keys.h"
+#include "platform/byte_link.h"
 #include "platform/data_folder.h"
 #include "platform/serial_line.h"
 #include "platform/window.h"
@@ -45,10 +46,12 @@ struct Platform {
     std::optional<RigSettings> rigOverride = {};
     // The Edit Contacts window; the command is refused without one.
     ContactTable* contactTable = nullptr;
-    // The keyer the operator chose (a WinKeyer); without it the DTR line of `serial`.
+    // A keyer the tests build, in place of the one chosen in Keyer Settings.
     std::function<std::unique_ptr<KeyerOutput>()> makeKeyer = {};
-    // Key through the rig's CAT link instead (when makeKeyer gives nothing).
-    bool keyOnRig = false;
+    // The keyer from the command line, in place of the stored choice for this run.
+    std::optional<KeyerChoice> keyerOverride = {};
+    // Opens a WinKeyer's device; without it a WinKeyer cannot be chosen (the DTR line keys).
+    std::function<std::unique_ptr<ByteLink>(const std::string& device)> openLink = {};
 };
 
 class RigControl;
@@ -123,6 +126,10 @@ public:
     // Send Text: each character typed in its window keyed as it comes (a Windows-1252 code),
     // Backspace taking back one not yet keyed.
     void mnuSendText_Click();
+    // Keyer Settings: what keys the transmitter, kept in the data folder; the keyer is
+    // changed at once, closing the port it had open.
+    void mnuKeyerSettings_Click();
+    const KeyerChoice& keyerChoice() const { return keyerChoice_; }
     void sendTextTyped(int charCode);
     void sendTextBackspace();
     // Escape in either window: the character on the air ends, nothing queued follows.
@@ -252,6 +259,9 @@ private:
     Application& app_;
     Registration& registration_;
     std::unique_ptr<KeyerOutput> keyer_;
+    KeyerChoice keyerChoice_;
+    std::function<std::unique_ptr<KeyerOutput>(const KeyerChoice&)> buildKeyer_;
+    void attachKeyer();  // the keyer's news to the window's thread
     std::string paddleText_;
     KeyerSpeed keyerSpeed_;
     int keyingPort_ = 0;  // the port the keyer holds open, 0 for none

@@ -24,7 +24,7 @@ struct RigKeying : testing::Test {
     Harness h;
     void SetUp() override {
         h.seedRegistered();
-        h.keyOnRig = true;
+        h.keyerOverride = KeyerChoice{KeyerChoice::Kind::Rig, ""};
         h.rigOverride = RigSettings{.model = 2, .port = "127.0.0.1:4532", .pollMs = 20};
         h.reload();
     }
@@ -134,7 +134,7 @@ class RigCannotKey : public testing::TestWithParam<NoKeying> {};
 TEST_P(RigCannotKey, SetPortSaysWhyAndStaysOnPhone) {
     Harness h;
     h.seedRegistered();
-    h.keyOnRig = true;
+    h.keyerOverride = KeyerChoice{KeyerChoice::Kind::Rig, ""};
     h.rigOverride = RigSettings{.model = 2, .port = "127.0.0.1:4532", .pollMs = 20};
     GetParam().arrange(h);
     h.reload();

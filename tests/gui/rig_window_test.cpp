@@ -62,7 +62,7 @@ protected:
         folder.write("LogOnFile.txt", registrationLine());
         folder.write("NoGreeting.txt", "\"NO\"\r\n");
         app = std::make_unique<QtApplication>(folder.path());
-        if (keysOnRig()) app->keyOnRig();
+        if (keysOnRig()) app->overrideKeyer(KeyerChoice{KeyerChoice::Kind::Rig, ""});
         if (fromCommandLine()) app->overrideRig(RigSettings{.model = 2, .port = address, .pollMs = 100});
         app->start();
         window = app->mainWindow();

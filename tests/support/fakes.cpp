@@ -269,6 +269,11 @@ std::optional<RigSettings> ScriptedDialogs::editRigSettings(const RigSettings& c
     return nextAnswer(rigSettings_, "Rig Settings");
 }
 
+std::optional<KeyerChoice> ScriptedDialogs::editKeyerSettings(const KeyerChoice& current) {
+    keyerSettingsShown.push_back(current);
+    return nextAnswer(keyerSettings_, "Keyer Settings");
+}
+
 std::optional<SubmissionDetails> ScriptedDialogs::editSubmissionDetails(const SubmissionDetails& current) {
     detailsShown.push_back(current);
     return nextAnswer(details_, "Submission Details");

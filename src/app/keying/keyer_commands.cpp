@@ -230,6 +230,7 @@ bool Keybook::keyerMenuClicked(Menu m) {
         case Menu::mnuAutoCq: mnuAutoCq_Click(); return true;
         case Menu::mnuAutoCqPause: mnuAutoCqPause_Click(); return true;
         case Menu::mnuSendText: mnuSendText_Click(); return true;
+        case Menu::mnuKeyerSettings: mnuKeyerSettings_Click(); return true;
         case Menu::mnuSndF9: sendFrom(Control::txtCallsign); return true;
         case Menu::mnuTableSpacing: setSpacing(Spacing::Table); return true;
         case Menu::mnuStandardSpacing: setSpacing(Spacing::Standard); return true;
