@@ -72,9 +72,11 @@ int main(int argc, char* argv[]) {
     if (options.rig) app.overrideRig(*options.rig);
     if (options.keyer) {
         app.overrideKeyer(*options.keyer);
-        // The port commands open their device by this name.
+        // The port commands open their devices by these names: SetPort 1 and 2 both key the
+        // device named, as either opens a WinKeyer, whichever the operator is used to.
         if (options.keyer->kind == keybook::KeyerChoice::Kind::Dtr)
-            setenv("KEYBOOK_PORT1", options.keyer->device.c_str(), 1);
+            for (const char* port : {"KEYBOOK_PORT1", "KEYBOOK_PORT2"})
+                setenv(port, options.keyer->device.c_str(), 1);
     }
     app.start();
     if (app.ended()) return std::filesystem::is_directory(choice.folder, ec) ? 0 : 2;
