@@ -70,10 +70,14 @@ int main(int argc, char* argv[]) {
     keybook::qt::QtApplication app(std::filesystem::absolute(choice.folder, ec));
     app.setShippedChapterTable(shippedChapterTable());
     if (options.rig) app.overrideRig(*options.rig);
-    if (options.keyer && options.keyer->kind == keybook::KeyerChoice::Kind::WinKeyer)
-        app.useWinKeyer(options.keyer->device);
-    else if (options.keyer)  // the port commands open their device by this name
-        setenv("KEYBOOK_PORT1", options.keyer->device.c_str(), 1);
+    if (options.keyer) {
+        app.overrideKeyer(*options.keyer);
+        // The port commands open their devices by these names: SetPort 1 and 2 both key the
+        // device named, as either opens a WinKeyer, whichever the operator is used to.
+        if (options.keyer->kind == keybook::KeyerChoice::Kind::Dtr)
+            for (const char* port : {"KEYBOOK_PORT1", "KEYBOOK_PORT2"})
+                setenv(port, options.keyer->device.c_str(), 1);
+    }
     app.start();
     if (app.ended()) return std::filesystem::is_directory(choice.folder, ec) ? 0 : 2;
     return QApplication::exec();

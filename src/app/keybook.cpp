@@ -5,9 +5,9 @@
 #include "app/chapter_sets.h"
 #include "app/edit/contact_editor.h"
 #include "app/failure_message.h"
+#include "app/keying/keyer_settings.h"
 #include "app/session/registration.h"
 #include "app/session/start_message.h"
-#include "keyer/keyer.h"
 #include "keyer/cw_messages.h"
 #include "logbook/cp1252.h"
 #include "logbook/data_files.h"
@@ -30,15 +30,16 @@ constexpr std::string_view kChapterTableMissing =
 Keybook::Keybook(Platform p)
     : win_(p.window), dialogs_(p.dialogs), files_(p.files), clock_(p.clock), app_(p.app),
       registration_(p.registration),
-      keying_(p.window, p.dialogs, p.files,
-              p.makeKeyer ? p.makeKeyer()
-                          : std::make_unique<Keyer>(p.serial, p.keyingClock, p.threadPriority),
-              KeyingStation{myCall_, myName_, HomeChap_, recordCount_}),
       rig_(p.window, p.dialogs, p.files, std::move(p.makeRig), std::move(p.rigOverride),
            RigFollowers{[this] { bandOrModeChanged(); }, [this](Mode m) { showMode(m); },
                         [this] {
                             if (win_.isTimerRunning(TimerId::Timer3)) stopBandModeReminder();
-                        }}) {
+                        }}),
+      keying_(p.window, p.dialogs, p.files,
+              keyerBuilder(p.serial, p.keyingClock, p.threadPriority, p.openLink, rig_.control()),
+              p.keyerOverride ? *p.keyerOverride : readKeyerSettings(p.files),
+              p.makeKeyer ? p.makeKeyer() : nullptr,
+              KeyingStation{myCall_, myName_, HomeChap_, recordCount_}) {
     if (p.contactTable)
         editor_ = std::make_unique<ContactEditor>(*p.contactTable, dialogs_, files_,
                                                   [this] { logRewritten(); });

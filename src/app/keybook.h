@@ -19,6 +19,7 @@
 #include "logbook/qso_record.h"
 #include "platform/clock.h"
 #include "platform/keys.h"
+#include "platform/byte_link.h"
 #include "platform/data_folder.h"
 #include "platform/serial_line.h"
 #include "platform/thread_priority.h"
@@ -47,8 +48,12 @@ struct Platform {
     std::optional<RigSettings> rigOverride = {};
     // The Edit Contacts window; the command is refused without one.
     ContactTable* contactTable = nullptr;
-    // The keyer the operator chose (a WinKeyer); without it the DTR line of `serial`.
+    // A keyer the tests build, in place of the one chosen in Keyer Settings.
     std::function<std::unique_ptr<KeyerOutput>()> makeKeyer = {};
+    // The keyer from the command line, in place of the stored choice for this run.
+    std::optional<KeyerChoice> keyerOverride = {};
+    // Opens a WinKeyer's device; without it a WinKeyer cannot be chosen (the DTR line keys).
+    std::function<std::unique_ptr<ByteLink>(const std::string& device)> openLink = {};
 };
 
 class ContactEditor;
@@ -224,9 +229,11 @@ private:
     bool checkingCall_ = false;
     QsoRecord record_;
     int recordCount_ = 0;
-    Keying keying_;  // after the registration values and recordCount_, which it reads
 
     RigFollow rig_;
+    // After the registration values and recordCount_, which it reads, and after the rig,
+    // whose thread the rig keyer hands its texts to until the keyer is gone.
+    Keying keying_;
 
     std::unique_ptr<ContactEditor> editor_;
     void logRewritten();

@@ -74,6 +74,7 @@ const MenuSpec kMenus[] = {
       {Menu::mnuAutoCq, "Auto CQ", kCtrl | Qt::Key_Q},
       {Menu::mnuAutoCqPause, "Auto CQ Pause..."},
       {Menu::mnuSendText, "Send Text…", kCtrl | Qt::Key_K},
+      {Menu::mnuKeyerSettings, "Keyer Settings…"},
       {Menu::mnuSndF11, "SndF11", {}, kHidden},
       {Menu::mnuSndF12, "SndF12", {}, kHidden}}},
     {"mnuDateTime", "Date/Time", {{Menu::mnuOFF, "OFF"}, {Menu::mnuON, "ON"}}},

@@ -9,7 +9,6 @@
 #include <system_error>
 
 #include "app/session/data_folder_choice.h"
-#include "keyer/winkeyer.h"
 #include "app/keybook.h"
 #include "logbook/data_files.h"
 #include "os/hamlib_rig.h"
@@ -76,13 +75,6 @@ void QtApplication::start() {
     loadMainWindow();
 }
 
-std::function<std::unique_ptr<KeyerOutput>()> QtApplication::makeKeyer() const {
-    if (winKeyerDevice_.empty()) return {};
-    return [device = winKeyerDevice_]() -> std::unique_ptr<KeyerOutput> {
-        return std::make_unique<WinKeyer>(std::make_unique<PosixByteLink>(device));
-    };
-}
-
 void QtApplication::loadMainWindow() {
     auto* window = new QtMainWindow;
     window->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -91,7 +83,10 @@ void QtApplication::loadMainWindow() {
         Platform{*window, *dialogs_, files_, clock_, *this, registration_, serial_, keyingClock_,
                  threadPriority_,
                  [] { return std::unique_ptr<Rig>(std::make_unique<HamlibRig>()); }, rigOverride_,
-                 &window->contactTable(), makeKeyer()});
+                 &window->contactTable(), {}, keyerOverride_,
+                 [](const std::string& device) -> std::unique_ptr<ByteLink> {
+                     return std::make_unique<PosixByteLink>(device);
+                 }});
     Keybook& keybook = handlers->keybook();
     window->contactTable().attach(keybook.contactEditor());
     window->attach(std::move(handlers));

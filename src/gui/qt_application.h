@@ -40,8 +40,8 @@ public:
                            std::unique_ptr<Dialogs> dialogs = {});
     // Rig settings from the command line, in place of the stored ones for this run.
     void overrideRig(const RigSettings& settings) { rigOverride_ = settings; }
-    // A WinKeyer on `device` keys in place of the port's DTR line.
-    void useWinKeyer(std::string device) { winKeyerDevice_ = std::move(device); }
+    // The keyer from the command line, in place of the one chosen in Keyer Settings.
+    void overrideKeyer(KeyerChoice choice) { keyerOverride_ = std::move(choice); }
     // The chapter table a chosen folder without one is given (the installed copy).
     void setShippedChapterTable(std::filesystem::path table) { shippedTable_ = std::move(table); }
     // Asks which folder File, Open Data Folder opens; empty for Cancel. A file dialog by
@@ -88,9 +88,8 @@ private:
     std::vector<QPointer<QtMainWindow>> retired_;
     bool ended_ = false;
     bool reloadPending_ = false;
-    std::function<std::unique_ptr<KeyerOutput>()> makeKeyer() const;
     std::optional<RigSettings> rigOverride_;
-    std::string winKeyerDevice_;
+    std::optional<KeyerChoice> keyerOverride_;
 };
 
 }  // namespace keybook::qt

@@ -12,6 +12,7 @@
 
 #include "os/hamlib_rig.h"
 #include "gui/qt_text.h"
+#include "gui/keyer_settings_dialog.h"
 #include "gui/rig_settings_dialog.h"
 
 namespace keybook::qt {
@@ -65,6 +66,12 @@ std::optional<RigSettings> QtDialogs::editRigSettings(const RigSettings& current
     RigSettingsDialog dialog(current, hamlibModels(), QApplication::activeWindow());
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return dialog.settings();
+}
+
+std::optional<KeyerChoice> QtDialogs::editKeyerSettings(const KeyerChoice& current) {
+    KeyerSettingsDialog dialog(current, QApplication::activeWindow());
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.choice();
 }
 
 std::optional<SubmissionDetails> QtDialogs::editSubmissionDetails(const SubmissionDetails& current) {

@@ -14,6 +14,7 @@ public:
     // Nothing for Cancel; the core decides what Cancel means.
     std::optional<std::string> input(std::string_view prompt, std::string_view title) override;
     std::optional<RigSettings> editRigSettings(const RigSettings& current) override;
+    std::optional<KeyerChoice> editKeyerSettings(const KeyerChoice& current) override;
     std::optional<SubmissionDetails> editSubmissionDetails(const SubmissionDetails& current) override;
 };
 

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include "keyer/keying_plan.h"
@@ -37,6 +38,9 @@ public:
     virtual bool openPort(int port) = 0;
     virtual bool closePort() = 0;
     virtual bool portOpen() const = 0;
+    // Why the last openPort failed, or why the keyer closed the port itself, when the keyer
+    // has more to say than the serial port's usual message; empty otherwise.
+    virtual std::string failureText() const { return {}; }
 
     // Run on the keyer's own thread when the link fails: the port has been closed.
     virtual void onLineFailure(std::function<void()> f) = 0;

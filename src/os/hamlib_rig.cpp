@@ -99,6 +99,24 @@ bool HamlibRig::setMode(const std::string& mode) {
            rig_set_mode(rig_, RIG_VFO_CURR, m, RIG_PASSBAND_NOCHANGE) == RIG_OK;
 }
 
+// Hamlib's own table of what the model's backend can do: a rigctld (model 2) always says
+// yes, and the radio behind it answers each command for itself.
+bool HamlibRig::keysMorse() const { return rig_ && rig_->caps->send_morse != nullptr; }
+
+bool HamlibRig::sendMorse(const std::string& text) {
+    return rig_ && rig_send_morse(rig_, RIG_VFO_CURR, text.c_str()) == RIG_OK;
+}
+
+bool HamlibRig::stopMorse() {
+    return rig_ && rig_stop_morse(rig_, RIG_VFO_CURR) == RIG_OK;
+}
+
+bool HamlibRig::setMorseSpeed(int wpm) {
+    value_t value{};
+    value.i = wpm;
+    return rig_ && rig_set_level(rig_, RIG_VFO_CURR, RIG_LEVEL_KEYSPD, value) == RIG_OK;
+}
+
 void HamlibRig::interrupt() {
     // Reading only: Hamlib's own goodbye on close still goes out. A read under way ends at
     // once; the socket itself stays Hamlib's to close.

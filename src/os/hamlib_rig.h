@@ -21,6 +21,10 @@ public:
     std::optional<RigReading> read(std::string& why) override;
     bool tune(long long hertz) override;
     bool setMode(const std::string& mode) override;
+    bool keysMorse() const override;
+    bool sendMorse(const std::string& text) override;
+    bool stopMorse() override;
+    bool setMorseSpeed(int wpm) override;
     void interrupt() override;
 
 private:

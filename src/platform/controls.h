@@ -43,7 +43,7 @@
     X(mnuF1) X(mnuF2) X(mnuF3) X(mnuF4) X(mnuF5) X(mnuF6) X(mnuF7) X(mnuF8)              \
     X(mnuF10input) X(mnuSignOff)                                                         \
     X(mnu10wpm) X(mnu13wpm) X(mnu15wpm) X(mnu18wpm) X(mnu20wpm) X(mnu22wpm) X(mnu25wpm)            \
-    X(mnuCWincrease) X(mnuCWdecrease) X(mnuAutoCq) X(mnuAutoCqPause) X(mnuSendText)     \
+    X(mnuCWincrease) X(mnuCWdecrease) X(mnuAutoCq) X(mnuAutoCqPause) X(mnuSendText) X(mnuKeyerSettings) \
     X(mnuTableSpacing) X(mnuStandardSpacing)                                             \
     X(mnuSndF1) X(mnuSndF2) X(mnuSndF3) X(mnuSndF4) X(mnuSndF5) X(mnuSndF6) X(mnuSndF7)  \
     X(mnuSndF8) X(mnuSndF9) X(mnuSndF10) X(mnuSndF11) X(mnuSndF12)                       \

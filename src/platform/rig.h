@@ -41,6 +41,13 @@ public:
     virtual bool tune(long long hertz) = 0;
     // A mode as Hamlib names it ("USB", "CW", "PKTUSB"), with the rig's own filter width.
     virtual bool setMode(const std::string& mode) = 0;
+    // Keying through the rig's CAT link: whether this rig takes Morse as text at all, text
+    // to key after what it is keying, an end to all of it, and the speed of its keyer in
+    // PARIS words per minute. A rig that cannot says false.
+    virtual bool keysMorse() const { return false; }
+    virtual bool sendMorse(const std::string&) { return false; }
+    virtual bool stopMorse() { return false; }
+    virtual bool setMorseSpeed(int) { return false; }
     // From any thread, while a call may be under way on the rig's own: cuts the connection
     // so that the call returns soon, where the connection allows it.
     virtual void interrupt() {}

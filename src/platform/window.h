@@ -12,6 +12,7 @@
 #include "logbook/band_mode.h"
 #include "platform/controls.h"
 #include "platform/focus_router.h"
+#include "platform/keyer_choice.h"
 #include "platform/rig.h"
 #include "platform/send_text_window.h"
 #include "logbook/submission_details.h"
@@ -139,6 +140,8 @@ public:
     virtual std::optional<std::string> input(std::string_view prompt, std::string_view title) = 0;
     // The Rig Settings form, filled with `current`; nothing when cancelled.
     virtual std::optional<RigSettings> editRigSettings(const RigSettings& current) = 0;
+    // The Keyer Settings form, showing `current`; nothing when cancelled.
+    virtual std::optional<KeyerChoice> editKeyerSettings(const KeyerChoice& current) = 0;
     // The Submission Details form, filled with `current`; nothing when cancelled.
     virtual std::optional<SubmissionDetails> editSubmissionDetails(const SubmissionDetails& current) = 0;
 };

@@ -29,11 +29,14 @@ TEST(CommandLine, KeyerKindAndDevice) {
         {{"--keyer", "dtr:/dev/ttyS0"}, KeyerChoice{KeyerChoice::Kind::Dtr, "/dev/ttyS0"}, ""},
         {{"--keyer=winkeyer:/dev/ttyUSB0"},
          KeyerChoice{KeyerChoice::Kind::WinKeyer, "/dev/ttyUSB0"}, ""},
+        {{"--keyer", "rig"}, KeyerChoice{KeyerChoice::Kind::Rig, ""}, ""},
         {{}, std::nullopt, ""},
         {{"--keyer", "winkeyer"}, std::nullopt,
-         "--keyer takes dtr:DEVICE or winkeyer:DEVICE, not \"winkeyer\""},
+         "--keyer takes dtr:DEVICE, winkeyer:DEVICE or rig, not \"winkeyer\""},
         {{"--keyer", "paddle:/dev/ttyS0"}, std::nullopt,
-         "--keyer takes dtr:DEVICE or winkeyer:DEVICE, not \"paddle:/dev/ttyS0\""},
+         "--keyer takes dtr:DEVICE, winkeyer:DEVICE or rig, not \"paddle:/dev/ttyS0\""},
+        {{"--keyer", "rig:/dev/ttyUSB0"}, std::nullopt,
+         "--keyer takes dtr:DEVICE, winkeyer:DEVICE or rig, not \"rig:/dev/ttyUSB0\""},
         {{"--keyer"}, std::nullopt, "--keyer needs a value"},
     };
     for (const auto& c : cases) {

@@ -13,6 +13,26 @@
 
 #include "gui/window_handlers.h"
 
+#include <QTest>
+#include <gtest/gtest.h>
+
+// QTest's QTRY_* macros report a failure only under QTest's own runner: under GoogleTest a
+// wait that runs out returns from the test quietly, and the test passes. These wait the
+// same way (the event loop runs) and fail the test, naming what was awaited.
+#undef QTRY_VERIFY_WITH_TIMEOUT
+#undef QTRY_VERIFY
+#undef QTRY_COMPARE_WITH_TIMEOUT
+#undef QTRY_COMPARE
+#define QTRY_VERIFY_WITH_TIMEOUT(expr, timeout) \
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bool(expr); }, timeout)) << "waited for " #expr
+#define QTRY_VERIFY(expr) QTRY_VERIFY_WITH_TIMEOUT(expr, 5000)
+#define QTRY_COMPARE_WITH_TIMEOUT(expr, expected, timeout)                        \
+    do {                                                                          \
+        if (!QTest::qWaitFor([&] { return (expr) == (expected); }, timeout))      \
+            ASSERT_EQ(expr, expected) << "waited " << (timeout) << " ms for " #expr; \
+    } while (false)
+#define QTRY_COMPARE(expr, expected) QTRY_COMPARE_WITH_TIMEOUT(expr, expected, 5000)
+
 namespace keybook::qt {
 class QtMainWindow;
 }

@@ -62,6 +62,7 @@ protected:
         folder.write("LogOnFile.txt", registrationLine());
         folder.write("NoGreeting.txt", "\"NO\"\r\n");
         app = std::make_unique<QtApplication>(folder.path());
+        if (keysOnRig()) app->overrideKeyer(KeyerChoice{KeyerChoice::Kind::Rig, ""});
         if (fromCommandLine()) app->overrideRig(RigSettings{.model = 2, .port = address, .pollMs = 100});
         app->start();
         window = app->mainWindow();
@@ -77,9 +78,13 @@ protected:
         EXPECT_EQ(answers.unexpected, std::vector<std::string>{});
     }
     bool startRigctld() {
-        rigctld.start(QStringLiteral("rigctld"),
-                      {QStringLiteral("-m"), QStringLiteral("1"), QStringLiteral("-T"),
-                       QStringLiteral("127.0.0.1"), QStringLiteral("-t"), QString::number(port)});
+        QStringList args{QStringLiteral("-m"), QStringLiteral("1"), QStringLiteral("-T"),
+                         QStringLiteral("127.0.0.1"), QStringLiteral("-t"), QString::number(port)};
+        if (keysOnRig()) {  // its log is the only place the dummy rig shows the Morse it got
+            args << QStringLiteral("-vvvvv");
+            rigctld.setStandardErrorFile(QString::fromStdString((folder.path() / "rigctld.log").string()));
+        }
+        rigctld.start(QStringLiteral("rigctld"), args);
         if (!rigctld.waitForStarted()) return false;
         // Ready once it answers a question.
         return QTest::qWaitFor([&] { return rigctl({"f"}); }, 5000);
@@ -95,7 +100,18 @@ protected:
         p.start(QStringLiteral("rigctl"), args);
         return p.waitForFinished(5000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
     }
+    // What one rigctl command prints, as a second program on the station would read it.
+    std::string rigctlAnswer(std::initializer_list<const char*> command) {
+        QStringList args{QStringLiteral("-m"), QStringLiteral("2"), QStringLiteral("-r"),
+                         QString::fromStdString(address)};
+        for (const char* word : command) args << QString::fromLatin1(word);
+        QProcess p;
+        p.start(QStringLiteral("rigctl"), args);
+        p.waitForFinished(5000);
+        return p.readAllStandardOutput().trimmed().toStdString();
+    }
     virtual bool fromCommandLine() const { return true; }
+    virtual bool keysOnRig() const { return false; }
     std::string rigStatus() const {
         return window->findChild<QLabel*>(QStringLiteral("rigStatus"))->text().toStdString();
     }
@@ -242,6 +258,37 @@ TEST_F(RigWindow, ARigctldThatDiesOrFreezesLeavesTheWindowWorkingAndIsPickedUpAg
     ASSERT_TRUE(startRigctld());
     ASSERT_TRUE(rigctl({"F", "3550000"}));
     QTRY_COMPARE_WITH_TIMEOUT(window->text(Control::cboBand), std::string("80"), 5000);
+}
+
+// --keyer rig: SetPort, the speed keys, an F-key and Escape reach a real rigctld.
+class RigKeyingWindow : public RigWindow {
+protected:
+    bool keysOnRig() const override { return true; }
+    std::string rigctldLog() { return folder.read("rigctld.log"); }
+};
+
+TEST_F(RigKeyingWindow, AnFKeySendsItsMemoryAsMorseThroughTheRigAtTheSpeedShown) {
+    // QTRY_* return quietly from a test outside QTest's own runner: qWaitFor is asserted.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rigStatus().starts_with("Rig: 145,000.0 kHz"); }, 5000))
+        << rigStatus();
+    window->action(Menu::cmmPort1)->trigger();
+    ASSERT_EQ(window->text(Control::cboMode), "CW") << "the port did not open";
+    QTest::mouseClick(window->widget(Control::txtF1), Qt::LeftButton);
+    pressKey(*window, Qt::Key_A, Qt::ControlModifier);
+    typeKeys(*window, "cq test");
+    QTest::mouseClick(window->widget(Control::txtCallsign), Qt::LeftButton);
+    pressKey(*window, Qt::Key_PageUp, Qt::NoModifier, 6);  // 13 to 25 wpm
+    std::string speed;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return (speed = rigctlAnswer({"l", "KEYSPD"})) == "25"; }, 5000))
+        << speed;
+
+    pressKey(*window, Qt::Key_F1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return rigctldLog().find("CQ TEST'") != std::string::npos; }, 5000));
+    pressKey(*window, Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return rigctldLog().find("cmd=stop_morse") != std::string::npos; }, 5000));
+    // The dummy rig has no stop of its own; the port stays open all the same.
+    EXPECT_EQ(window->text(Control::cboMode), "CW");
+    EXPECT_TRUE(answers.allAnswered());
 }
 
 class RigSettingsForm : public RigWindow {

@@ -84,7 +84,9 @@ TEST_F(WindowEvents, AMessageBoxClosingInsideAStepIsNotAMove) {
     EXPECT_EQ(rec->only({"got", "lost"}),
               (Calls{"lost txtCallsign", "got txtChapter", "lost txtChapter", "got txtName",
                      "lost txtName", "got txtYears"}));
-    // The window becomes active again once the box has gone: that is no move either.
+    // The window becomes active again once the box has gone, as a window manager makes it
+    // (Xvfb has none, so the test does it): that is no move either.
+    ASSERT_TRUE(bringToFront(window));
     QTRY_COMPARE(QApplication::focusWidget(), window.widget(Control::txtYears));
     EXPECT_EQ(rec->only({"got", "lost"}).back(), "got txtYears");
     EXPECT_EQ(rec->only({"got"}).size(), 3u);

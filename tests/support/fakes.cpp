@@ -269,6 +269,11 @@ std::optional<RigSettings> ScriptedDialogs::editRigSettings(const RigSettings& c
     return nextAnswer(rigSettings_, "Rig Settings");
 }
 
+std::optional<KeyerChoice> ScriptedDialogs::editKeyerSettings(const KeyerChoice& current) {
+    keyerSettingsShown.push_back(current);
+    return nextAnswer(keyerSettings_, "Keyer Settings");
+}
+
 std::optional<SubmissionDetails> ScriptedDialogs::editSubmissionDetails(const SubmissionDetails& current) {
     detailsShown.push_back(current);
     return nextAnswer(details_, "Submission Details");
@@ -300,6 +305,30 @@ bool FakeRig::tune(long long hertz) {
     std::lock_guard lock(dial_->mutex);
     dial_->tunedTo.push_back(hertz);
     if (dial_->answering) dial_->reading.hertz = hertz;
+    return dial_->answering;
+}
+
+bool FakeRig::keysMorse() const {
+    std::lock_guard lock(dial_->mutex);
+    return dial_->keysMorse;
+}
+
+bool FakeRig::sendMorse(const std::string& text) {
+    std::lock_guard lock(dial_->mutex);
+    if (!dial_->answering || dial_->refusesMorse) return false;
+    dial_->morse.push_back(text);
+    return true;
+}
+
+bool FakeRig::stopMorse() {
+    std::lock_guard lock(dial_->mutex);
+    ++dial_->morseStops;
+    return dial_->answering;
+}
+
+bool FakeRig::setMorseSpeed(int wpm) {
+    std::lock_guard lock(dial_->mutex);
+    dial_->morseSpeeds.push_back(wpm);
     return dial_->answering;
 }
 

@@ -207,6 +207,10 @@ public:
     void answerRigSettings(std::optional<RigSettings> s) { rigSettings_.push_back(std::move(s)); }
     std::optional<RigSettings> editRigSettings(const RigSettings& current) override;
     std::vector<RigSettings> rigSettingsShown;
+    // The Keyer Settings form: the choice to enter, or nothing for Cancel.
+    void answerKeyerSettings(std::optional<KeyerChoice> c) { keyerSettings_.push_back(std::move(c)); }
+    std::optional<KeyerChoice> editKeyerSettings(const KeyerChoice& current) override;
+    std::vector<KeyerChoice> keyerSettingsShown;
     void answerSubmissionDetails(std::optional<SubmissionDetails> d) { details_.push_back(std::move(d)); }
     std::optional<SubmissionDetails> editSubmissionDetails(const SubmissionDetails& current) override;
     std::vector<SubmissionDetails> detailsShown;
@@ -214,7 +218,8 @@ public:
     const std::vector<Shown>& shown() const { return shown_; }
     std::vector<std::string> texts() const;
     bool allAnswersUsed() const {
-        return answers_.empty() && inputs_.empty() && rigSettings_.empty() && details_.empty();
+        return answers_.empty() && inputs_.empty() && rigSettings_.empty() && details_.empty() &&
+               keyerSettings_.empty();
     }
     void clear() { shown_.clear(); }
 
@@ -226,6 +231,7 @@ private:
     std::deque<Scripted> answers_;
     std::deque<std::optional<std::string>> inputs_;
     std::deque<std::optional<RigSettings>> rigSettings_;
+    std::deque<std::optional<KeyerChoice>> keyerSettings_;
     std::deque<std::optional<SubmissionDetails>> details_;
     std::vector<Shown> shown_;
 };
@@ -338,6 +344,17 @@ struct FakeRigDial {
     bool answering = true;
     std::vector<long long> tunedTo;
     std::vector<RigSettings> opened;
+    // Keying through the CAT link: whether the rig takes Morse, whether it refuses what it
+    // is sent, and what it was sent, stopped and set to, in order.
+    bool keysMorse = true;
+    bool refusesMorse = false;
+    std::vector<std::string> morse;
+    int morseStops = 0;
+    std::vector<int> morseSpeeds;
+    std::vector<std::string> morseSent() {
+        std::lock_guard lock(mutex);
+        return morse;
+    }
     void set(long long hertz, std::string mode) {
         std::lock_guard lock(mutex);
         reading = {hertz, std::move(mode)};
@@ -356,6 +373,10 @@ public:
     std::optional<RigReading> read(std::string& why) override;
     bool tune(long long hertz) override;
     bool setMode(const std::string& mode) override;
+    bool keysMorse() const override;
+    bool sendMorse(const std::string& text) override;
+    bool stopMorse() override;
+    bool setMorseSpeed(int wpm) override;
 
 private:
     std::shared_ptr<FakeRigDial> dial_;

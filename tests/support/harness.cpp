@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "logbook/quoted_line.h"
+#include "os/posix_byte_link.h"
 
 namespace keybook::test {
 
@@ -99,16 +100,21 @@ void Harness::build() {
     window = std::make_unique<FakeWindow>();
     keybook = std::make_unique<Keybook>(
         Platform{*window, dialogs, files, clock, app, registration, serial, keyingClock, threadPriority,
-                 makeRig, rigOverride, &contactTable, makeKeyer});
+                 makeRig, rigOverride, &contactTable, makeKeyer, keyerOverride,
+                 [](const std::string& device) -> std::unique_ptr<ByteLink> {
+                     return std::make_unique<PosixByteLink>(device);
+                 }});
     window->onGotFocus = [this](Control c) { keybook->gotFocus(c); };
     window->onLostFocus = [this](Control c) { keybook->lostFocus(c); };
 }
 
-void Harness::seedRegistered() {
+void seedRegistered(const TempFolder& folder) {
     folder.write("CVChapters.txt", supplyChapterTable());
     folder.write("LogOnFile.txt", registrationLine());
     folder.write("NoGreeting.txt", "\"NO\"\r\n");
 }
+
+void Harness::seedRegistered() { test::seedRegistered(folder); }
 
 void Harness::load() { keybook->Form_Load(); }
 

@@ -71,6 +71,10 @@ std::string supplyChapterTable();  // the bytes of the supplied chapter table
 std::string registrationLine(const std::string& call = "N0CALL", const std::string& chapter = "012",
                              long utc = 5);
 
+// A folder where Keybook starts straight into the main window: the chapter table, a
+// registration and "NoGreeting.txt" holding "NO".
+void seedRegistered(const TempFolder& folder);
+
 class Harness {
 public:
     Harness();
@@ -125,6 +129,8 @@ public:
     std::optional<RigSettings> rigOverride;
     // The keyer for the next build; empty keys `serial`'s DTR line.
     std::function<std::unique_ptr<KeyerOutput>()> makeKeyer;
+    // The command line's keyer for the next build; without it the one Keyer Settings kept.
+    std::optional<KeyerChoice> keyerOverride;
     std::function<std::unique_ptr<Rig>()> makeRig = [dial = rigDial] {
         return std::unique_ptr<Rig>(std::make_unique<FakeRig>(dial));
     };

@@ -56,20 +56,21 @@ std::string_view memoryName(Control box) {
     return {};
 }
 
-std::string_view portFailure(int port) {
+// A keyer that is not a serial port (the rig) says in its own words what went wrong.
+std::string portFailure(int port, const KeyerOutput& keyer) {
+    if (std::string why = keyer.failureText(); !why.empty()) return why;
     return port == 1 ? "No Serial Port found or this port bad"
                      : "No Serial Port2 found or this port bad";
 }
 
 }  // namespace
 
-Keying::Keying(Window& win, Dialogs& dialogs, DataFolder& files,
-               std::unique_ptr<KeyerOutput> keyer, KeyingStation station)
-    : win_(win), dialogs_(dialogs), files_(files), station_(station), keyer_(std::move(keyer)) {
-    keyer_->onLineFailure([this] { win_.runOnWindowThread([this] { keyingLineFailed(); }); });
-    keyer_->onIdle([this] { win_.runOnWindowThread([this] { keyingEnded(); }); });
-    keyer_->onPaddleEcho(
-        [this](char c) { win_.runOnWindowThread([this, c] { paddleEchoed(c); }); });
+Keying::Keying(Window& win, Dialogs& dialogs, DataFolder& files, KeyerBuilder build,
+               KeyerChoice choice, std::unique_ptr<KeyerOutput> testKeyer, KeyingStation station)
+    : win_(win), dialogs_(dialogs), files_(files), station_(station), keyerChoice_(std::move(choice)),
+      buildKeyer_(std::move(build)),
+      keyer_(testKeyer ? std::move(testKeyer) : buildKeyer_(keyerChoice_)) {
+    attachKeyer();
 }
 
 void Keying::Form_Load(Clock& clock) {
@@ -97,11 +98,11 @@ void Keying::SetPort(int port) {
     if (!keyer_->openPort(port)) {
         const bool lostOpenPort = keyingPort_ != 0 && !keyer_->portOpen();
         if (!lostOpenPort) {
-            dialogs_.notice(portFailure(port));
+            dialogs_.notice(portFailure(port, *keyer_));
             return;
         }
         keyingPort_ = 0;
-        dialogs_.notice(std::string(portFailure(port)) + "\n\n" + std::string(kNoPortOpenNow));
+        dialogs_.notice(portFailure(port, *keyer_) + "\n\n" + std::string(kNoPortOpenNow));
         win_.setMode(Mode::Phone);
         showCwMemories(false);
         return;
@@ -121,7 +122,7 @@ void Keying::keyingLineFailed() {
     keyingPort_ = 0;
     win_.setMode(Mode::Phone);
     showCwMemories(false);
-    dialogs_.notice(std::string(portFailure(port)) + "\n\n" + std::string(kNoPortOpenNow),
+    dialogs_.notice(portFailure(port, *keyer_) + "\n\n" + std::string(kNoPortOpenNow),
                     Icon::Critical);
 }
 
@@ -249,6 +250,7 @@ bool Keying::menuClicked(Menu m) {
         case Menu::mnuAutoCq: mnuAutoCq_Click(); return true;
         case Menu::mnuAutoCqPause: mnuAutoCqPause_Click(); return true;
         case Menu::mnuSendText: mnuSendText_Click(); return true;
+        case Menu::mnuKeyerSettings: mnuKeyerSettings_Click(); return true;
         case Menu::mnuSndF9: sendFrom(Control::txtCallsign); return true;
         case Menu::mnuTableSpacing: setSpacing(Spacing::Table); return true;
         case Menu::mnuStandardSpacing: setSpacing(Spacing::Standard); return true;

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/keying/keyer_settings.h"
 #include "keyer/keyer_output.h"
 #include "keyer/keyer_speed.h"
 #include "platform/clock.h"
@@ -30,7 +31,9 @@ struct KeyingStation {
 
 class Keying {
 public:
-    Keying(Window&, Dialogs&, DataFolder&, std::unique_ptr<KeyerOutput>, KeyingStation);
+    // Keys with `testKeyer` when given, else with what `build` makes of `choice`.
+    Keying(Window&, Dialogs&, DataFolder&, KeyerBuilder build, KeyerChoice choice,
+           std::unique_ptr<KeyerOutput> testKeyer, KeyingStation);
 
     // Start-up: the speed calibrated on this computer, the spacing and the Auto CQ pause.
     void Form_Load(Clock&);
@@ -67,6 +70,10 @@ public:
     // Send Text: each character typed in its window keyed as it comes (a Windows-1252 code),
     // Backspace taking back one not yet keyed.
     void mnuSendText_Click();
+    // Keyer Settings: what keys the transmitter, kept in the data folder; the keyer is
+    // changed at once, closing the port it had open.
+    void mnuKeyerSettings_Click();
+    const KeyerChoice& keyerChoice() const { return keyerChoice_; }
     void sendTextTyped(int charCode);
     void sendTextBackspace();
     // Escape in either window: the character on the air ends, nothing queued follows.
@@ -83,11 +90,14 @@ public:
 
 private:
     void SetPort(int port);
+    void attachKeyer();  // the keyer's news to the window's thread
 
     Window& win_;
     Dialogs& dialogs_;
     DataFolder& files_;
     KeyingStation station_;
+    KeyerChoice keyerChoice_;
+    KeyerBuilder buildKeyer_;
     std::unique_ptr<KeyerOutput> keyer_;
     std::string paddleText_;
     KeyerSpeed keyerSpeed_;

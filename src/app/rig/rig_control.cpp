@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <deque>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -29,6 +30,7 @@ struct RigControl::Session {
     State state;
     std::optional<long long> pendingTune;
     std::optional<std::string> pendingMode;
+    std::deque<std::function<void(Rig&)>> jobs;
     // Held while `changed` runs, and by a stop: once stopped, no news reaches a window that
     // may be going.
     std::mutex announcing;
@@ -47,8 +49,14 @@ struct RigControl::Session {
     bool rest(int ms, bool wakeToTune) {
         std::unique_lock lock(mutex);
         wake.wait_for(lock, std::chrono::milliseconds(ms),
-                      [&] { return stopped || (wakeToTune && (pendingTune || pendingMode)); });
+                      [&] {
+            return stopped || (wakeToTune && (pendingTune || pendingMode || !jobs.empty()));
+        });
         return !stopped;
+    }
+    void dropJobs() {
+        std::lock_guard lock(mutex);
+        jobs.clear();
     }
     bool isStopped() {
         std::lock_guard lock(mutex);
@@ -115,6 +123,16 @@ void RigControl::setMode(std::string mode) {
     session_->wake.notify_all();
 }
 
+bool RigControl::post(std::function<void(Rig&)> job) {
+    if (!session_) return false;
+    {
+        std::lock_guard lock(session_->mutex);
+        session_->jobs.push_back(std::move(job));
+    }
+    session_->wake.notify_all();
+    return true;
+}
+
 RigControl::State RigControl::state() const {
     if (!session_) return State{};
     std::lock_guard lock(session_->mutex);
@@ -128,6 +146,7 @@ void RigControl::run(const std::shared_ptr<Session>& session) {
     while (!s.isStopped()) {
         std::string why;
         if (!rig.open(s.settings, why)) {
+            s.dropJobs();
             s.publish(State{.active = true, .why = why});
             if (!s.rest(s.retryMs, false)) break;
             continue;
@@ -136,19 +155,24 @@ void RigControl::run(const std::shared_ptr<Session>& session) {
         while (!s.isStopped()) {
             std::optional<long long> tuneTo;
             std::optional<std::string> mode;
+            std::deque<std::function<void(Rig&)>> jobs;
             {
                 std::lock_guard lock(s.mutex);
                 tuneTo.swap(s.pendingTune);
                 mode.swap(s.pendingMode);
+                jobs.swap(s.jobs);
             }
+            for (auto& job : jobs) job(rig);
             if (tuneTo) rig.tune(*tuneTo);
             if (mode) rig.setMode(*mode);
             std::optional<RigReading> reading = rig.read(why);
             if (!reading) break;
-            s.publish(State{.active = true, .connected = true, .reading = reading});
+            s.publish(State{.active = true, .connected = true, .reading = reading,
+                            .keysMorse = rig.keysMorse()});
             if (!s.rest(pollMs, true)) break;
         }
         rig.close();
+        s.dropJobs();
         if (s.isStopped()) break;
         s.publish(State{.active = true, .why = why});
         if (!s.rest(s.retryMs, false)) break;

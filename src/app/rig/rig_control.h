@@ -23,6 +23,7 @@ public:
         bool connected = false;  // it answered the last call
         std::optional<RigReading> reading{};
         std::string why{};  // what went wrong last, while not connected
+        bool keysMorse = false;  // the connected rig takes Morse as text (Rig::keysMorse)
         friend bool operator==(const State&, const State&) = default;
     };
 
@@ -40,6 +41,11 @@ public:
     // whether it went there.
     void tune(long long hertz);
     void setMode(std::string mode);
+    // Runs `job` on the rig's thread at its next turn, after the jobs posted before it and
+    // before the next reading; the window never waits for it. Jobs still waiting when the
+    // connection is lost or stopped are dropped unrun: Morse queued for a rig that went
+    // away must not go out when it comes back. False when no rig is chosen.
+    bool post(std::function<void(Rig&)> job);
     State state() const;
 
 private:

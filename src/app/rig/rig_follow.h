@@ -37,6 +37,8 @@ public:
     void mnuRigSettings_Click();
     void rigChanged();  // on the window's thread, when the rig's state changed
     bool rigConnected() const { return rigConnected_; }
+    // The rig's thread, for the rig keyer; nothing without rig control.
+    RigControl* control() { return rig_.get(); }
 
     // A band or mode chosen by hand: the radio goes there too, or its next reading would
     // put the chooser back while the radio stays.

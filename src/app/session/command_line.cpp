@@ -51,8 +51,10 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
                 out.keyer = KeyerChoice{kind == "dtr" ? KeyerChoice::Kind::Dtr
                                                       : KeyerChoice::Kind::WinKeyer,
                                         device};
+            else if (value == "rig")
+                out.keyer = KeyerChoice{KeyerChoice::Kind::Rig, ""};
             else
-                out.error = "--keyer takes dtr:DEVICE or winkeyer:DEVICE, not \"" + value + "\"";
+                out.error = "--keyer takes dtr:DEVICE, winkeyer:DEVICE or rig, not \"" + value + "\"";
         } else if (option.starts_with("-")) {
             out.error = "unknown option " + option;
         } else if (out.folder) {
@@ -82,10 +84,14 @@ std::string commandLineHelp() {
            "  --rig-speed BAUD      serial speed; the model's default without it\n"
            "                        The rig options replace the Rig Settings for this run\n"
            "                        and connect at start.\n"
-           "  --keyer dtr:DEVICE    key the DTR line of DEVICE (/dev/ttyS0) as port 1\n"
+           "  --keyer dtr:DEVICE    key the DTR line of DEVICE (/dev/ttyUSB1, any serial\n"
+           "                        device); SetPort 1 and 2 both open it\n"
            "  --keyer winkeyer:DEVICE\n"
            "                        send CW through a WinKeyer-protocol USB keyer on DEVICE\n"
            "                        (/dev/ttyUSB0); SetPort opens it\n"
+           "  --keyer rig           send CW as text through the rig's CAT link (Hamlib's\n"
+           "                        send_morse); SetPort opens it while the rig is\n"
+           "                        connected\n"
            "  --version             print the version and end\n"
            "  -h, --help            print this help and end\n";
 }

@@ -6,23 +6,17 @@
 #include <string>
 #include <vector>
 
+#include "platform/keyer_choice.h"
 #include "platform/rig.h"
 
 namespace keybook {
-
-// --keyer KIND:DEVICE: what keys the transmitter for this run.
-struct KeyerChoice {
-    enum class Kind { Dtr, WinKeyer } kind = Kind::Dtr;
-    std::string device;
-    bool operator==(const KeyerChoice&) const = default;
-};
 
 struct CommandLine {
     bool help = false;
     bool version = false;
     // Model, port and speed from the command line; a poll interval of 0 keeps the stored one.
     std::optional<RigSettings> rig;
-    std::optional<KeyerChoice> keyer;
+    std::optional<KeyerChoice> keyer;  // --keyer KIND:DEVICE or --keyer rig, for this run
     std::optional<std::string> folder;  // the DIR argument
     std::string error;  // what was wrong with the arguments; empty when they were good
 };
