@@ -76,7 +76,7 @@ struct BigContest {
         h.folder.write("cvqsolog.txt", log);
         h.folder.write("cvhistory.txt", history);
         h.reload();
-        if (polledRig && !h.waitForWindow([&] { return h.keybook->rigConnected(); }))
+        if (polledRig && !h.waitForWindow([&] { return h.keybook->rig().rigConnected(); }))
             std::fprintf(stderr, "rigctld did not answer: the rig figures are without a rig\n");
     }
 };
