@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/entry/call_index.h"
 #include "app/keying/auto_cq_file.h"
 #include "app/chapter_sets.h"
 #include "app/edit/contact_editor.h"
@@ -131,6 +132,7 @@ void Keybook::Form_Load() {
 
     SetCounters();
     fillRecentLogAtStartUp();
+    indexCalls();
     showStartMessage(registered);
 
     showCwMemories(false);

@@ -51,6 +51,7 @@ struct Platform {
 
 class RigControl;
 class ContactEditor;
+class CallIndex;
 
 class Keybook {
 public:
@@ -89,6 +90,8 @@ public:
     int recordCount() const { return recordCount_; }
 
     const std::string& Prompt() const { return Prompt_; }
+    // The calls of the history file and the log, for the list beside the entry.
+    const CallIndex* callIndex() const { return calls_.get(); }
 
     void mnuShowLogin_Click();
     void mnuDelLogIn_Click();
@@ -285,6 +288,8 @@ private:
     std::array<long long, kBandDefs.size()> lastDialHertz_{};  // per band, for a band chosen by hand
 
     std::unique_ptr<ContactEditor> editor_;
+    std::unique_ptr<CallIndex> calls_;
+    void indexCalls();  // from the files, afresh
     void logRewritten();
     // The review's findings by listing line (the heading is line 0); empty while the listing
     // shows anything else.

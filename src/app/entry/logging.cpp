@@ -10,6 +10,7 @@
 #include "app/views/counter_grid.h"
 #include "app/entry/entry_boxes.h"
 #include "app/failure_message.h"
+#include "app/entry/call_index.h"
 #include "app/keybook.h"
 #include "logbook/data_files.h"
 #include "logbook/log_file.h"
@@ -130,6 +131,7 @@ void Keybook::logContact() {
         return;
     }
     if (editor_) editor_->logAppended();
+    if (calls_) calls_->addContact(record_);
     win_.setVisible(Control::txtNewChap, false);
     win_.setVisible(Control::txtbonusclaim, false);
 
