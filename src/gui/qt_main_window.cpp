@@ -15,6 +15,7 @@
 #include <QTimer>
 
 #include "platform/keys.h"
+#include "gui/call_panel.h"
 #include "gui/entry_line_edit.h"
 #include "gui/key_input.h"
 #include "gui/qt_contact_table.h"
@@ -105,6 +106,11 @@ QtMainWindow::QtMainWindow()
     for (QWidget* w : w_.controls) w->installEventFilter(this);
     for (Control c : kAllControls)
         if (auto* edit = qobject_cast<EntryLineEdit*>(widget(c))) setPasteRules(*edit, c);
+    // After the window's own filter, so the panel hears its keys in the call box first.
+    callPanel_ = new CallPanel(*static_cast<EntryLineEdit*>(widget(Control::txtCallsign)),
+                               *static_cast<QComboBox*>(widget(Control::cboBand)),
+                               *static_cast<QComboBox*>(widget(Control::cboMode)), *w_.callList,
+                               *w_.workedMark, [this] { return core() ? core()->callIndex() : nullptr; });
     setTabOrder({std::begin(kClockTabOrder), std::end(kClockTabOrder)});
     fitOnScreen();
 }

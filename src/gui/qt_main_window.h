@@ -16,10 +16,12 @@
 #include "platform/window.h"
 
 class QLabel;
+class QListWidget;
 class QTimer;
 
 namespace keybook::qt {
 
+class CallPanel;
 class EntryLineEdit;
 class QtContactTable;
 class QtSendTextWindow;
@@ -40,6 +42,9 @@ public:
     // The Edit Contacts window, which goes with this window.
     QtContactTable& contactTable() const { return *contacts_; }
     QAction* action(Menu m) const { return actions_[index(m)]; }
+    CallPanel& callPanel() const { return *callPanel_; }
+    QListWidget& callList() const { return *w_.callList; }
+    QLabel& workedMark() const { return *w_.workedMark; }
 
     // The widget's own members of these names stay usable beside the Window ones.
     using QMainWindow::isVisible;
@@ -108,6 +113,7 @@ private:
     QLabel* folderStatus_ = nullptr;
     QLabel* keyingSpeed_ = nullptr;
     QtContactTable* contacts_ = nullptr;
+    CallPanel* callPanel_ = nullptr;  // owned by its list
     QWidget* listingView_ = nullptr;  // where a double click picks a listed line
     std::unique_ptr<QtSendTextWindow> sendText_;
     std::map<Control, Rgb> textColors_;
