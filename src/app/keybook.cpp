@@ -133,6 +133,7 @@ void Keybook::Form_Load() {
     SetCounters();
     fillRecentLogAtStartUp();
     indexCalls();
+    loadFastEntry();
     showStartMessage(registered);
 
     showCwMemories(false);

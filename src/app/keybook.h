@@ -90,6 +90,9 @@ public:
     int recordCount() const { return recordCount_; }
 
     const std::string& Prompt() const { return Prompt_; }
+    // Fast Entry: Enter does the next step and routine slips are told in the status line.
+    bool fastEntry() const { return fastEntry_; }
+    void mnuFastEntry_Click();
     // The calls of the history file and the log, for the list beside the entry.
     const CallIndex* callIndex() const { return calls_.get(); }
 
@@ -290,6 +293,16 @@ private:
     std::unique_ptr<ContactEditor> editor_;
     std::unique_ptr<CallIndex> calls_;
     void indexCalls();  // from the files, afresh
+
+    bool fastEntry_ = false;  // kept in KeybookFastEntry.txt
+    void loadFastEntry();
+    void fastEnter(Control box);
+    void fastEscape();
+    bool leaveFor(Control from, Control to);  // false when a check kept the cursor
+    // A routine slip: a message box, or with Fast Entry a beep and the status line.
+    void tell(std::string_view text, Icon icon = Icon::None, std::string_view title = kDefaultTitle);
+    // With Fast Entry a refused value stays, selected, with the cursor in its box.
+    void keepToFix(Control box);
     void logRewritten();
     // The review's findings by listing line (the heading is line 0); empty while the listing
     // shows anything else.

@@ -385,6 +385,7 @@ int QtMainWindow::listCount(Control c) const {
 void QtMainWindow::setMenuEnabled(Menu m, bool enabled) { action(m)->setEnabled(enabled); }
 
 bool QtMainWindow::isMenuEnabled(Menu m) const { return action(m)->isEnabled(); }
+void QtMainWindow::setMenuChecked(Menu m, bool checked) { action(m)->setChecked(checked); }
 
 void QtMainWindow::setTimer(TimerId id, bool running, int intervalMs) {
     QTimer* t = timers_[static_cast<int>(id)];

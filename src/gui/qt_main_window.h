@@ -74,6 +74,7 @@ public:
     int listCount(Control) const override;
     void setMenuEnabled(Menu, bool) override;
     bool isMenuEnabled(Menu) const override;
+    void setMenuChecked(Menu, bool) override;
     void setTimer(TimerId, bool running, int intervalMs) override;
     bool isTimerRunning(TimerId) const override;
     void setCaption(std::string_view) override;

@@ -58,6 +58,8 @@ public:
 
     virtual void setMenuEnabled(Menu, bool) = 0;
     virtual bool isMenuEnabled(Menu) const = 0;
+    // A menu item with a check mark (Options, Fast Entry); windows without one ignore it.
+    virtual void setMenuChecked(Menu, bool) {}
 
     virtual void setTimer(TimerId, bool running, int intervalMs) = 0;
     virtual bool isTimerRunning(TimerId) const = 0;
