@@ -22,6 +22,7 @@
 #include "platform/serial_line.h"
 #include "platform/window.h"
 #include "score/counters.h"
+#include "score/rate.h"
 #include "tools/log_review.h"
 
 namespace keybook {
@@ -292,7 +293,10 @@ private:
 
     std::unique_ptr<ContactEditor> editor_;
     std::unique_ptr<CallIndex> calls_;
-    void indexCalls();  // from the files, afresh
+    RateMeter rate_;
+    // The call list's index and the rate's minutes, from the files afresh.
+    void indexCalls();
+    void showRate();
 
     bool fastEntry_ = false;  // kept in KeybookFastEntry.txt
     void loadFastEntry();

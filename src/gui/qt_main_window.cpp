@@ -85,6 +85,10 @@ QtMainWindow::QtMainWindow()
     rigStatus_->setObjectName(QStringLiteral("rigStatus"));
     rigStatus_->setAccessibleName(QStringLiteral("Rig"));
     statusBar()->addPermanentWidget(rigStatus_);
+    rate_ = new QLabel(this);
+    rate_->setObjectName(QStringLiteral("rate"));
+    rate_->setAccessibleName(QStringLiteral("Rate"));
+    statusBar()->addPermanentWidget(rate_);
     folderStatus_ = new QLabel(this);
     folderStatus_->setObjectName(QStringLiteral("dataFolder"));
     folderStatus_->setAccessibleName(QStringLiteral("Data folder"));
@@ -386,6 +390,11 @@ void QtMainWindow::setMenuEnabled(Menu m, bool enabled) { action(m)->setEnabled(
 
 bool QtMainWindow::isMenuEnabled(Menu m) const { return action(m)->isEnabled(); }
 void QtMainWindow::setMenuChecked(Menu m, bool checked) { action(m)->setChecked(checked); }
+
+void QtMainWindow::setRate(std::string_view text) {
+    rate_->setText(fromCp1252(text));
+    rate_->setAccessibleDescription(rate_->text());
+}
 
 void QtMainWindow::setTimer(TimerId id, bool running, int intervalMs) {
     QTimer* t = timers_[static_cast<int>(id)];

@@ -75,6 +75,7 @@ public:
     void setMenuEnabled(Menu, bool) override;
     bool isMenuEnabled(Menu) const override;
     void setMenuChecked(Menu, bool) override;
+    void setRate(std::string_view) override;
     void setTimer(TimerId, bool running, int intervalMs) override;
     bool isTimerRunning(TimerId) const override;
     void setCaption(std::string_view) override;
@@ -112,6 +113,7 @@ private:
     std::array<QTimer*, 4> timers_{};
     QLabel* rigStatus_ = nullptr;
     QLabel* folderStatus_ = nullptr;
+    QLabel* rate_ = nullptr;
     QLabel* keyingSpeed_ = nullptr;
     QtContactTable* contacts_ = nullptr;
     CallPanel* callPanel_ = nullptr;  // owned by its list

@@ -33,6 +33,23 @@ TEST_F(CallList, KnowsTheHistoryAndTheLogAtStartUp) {
     EXPECT_TRUE(find("W2OP")->dupe);
 }
 
+TEST_F(CallList, TheStatusBarShowsTheRateOfTheLastTenAndSixtyMinutes) {
+    // The clock's 10:30 local is 15:30 UTC (five hours west); the log holds one contact of
+    // 12/06 14:00, long before.
+    h.clock.time = {2026, 12, 6, 10, 30, 0};
+    h.keybook->timerTick(TimerId::Timer1);
+    EXPECT_EQ(h.window->rate, "Rate 0/h (10 min), 0/h (60 min)");
+    h.typeContact("K3ZA", "59", "59", "011", "ZED");
+    h.pressInsert();
+    EXPECT_EQ(h.window->rate, "Rate 6/h (10 min), 1/h (60 min)");
+    h.clock.time = {2026, 12, 6, 10, 45, 0};
+    h.keybook->timerTick(TimerId::Timer1);
+    EXPECT_EQ(h.window->rate, "Rate 0/h (10 min), 1/h (60 min)");
+    h.reload();  // read back from the log
+    h.keybook->timerTick(TimerId::Timer1);
+    EXPECT_EQ(h.window->rate, "Rate 0/h (10 min), 1/h (60 min)");
+}
+
 TEST_F(CallList, AContactLoggedIsWorkedAtTheNextKey) {
     h.typeContact("K3ZA", "59", "59", "011", "ZED");
     h.pressInsert();

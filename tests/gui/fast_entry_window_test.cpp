@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QLabel>
 #include <QApplication>
 #include <QMenu>
 #include <QStatusBar>
@@ -68,6 +69,11 @@ TEST_F(FastEntryWindow, OnAHistoryHitIsLoggedWithCallReturnReturn) {
     EXPECT_EQ(shown(Control::txtCallsign), "");
     EXPECT_EQ(window->focused(), Control::txtCallsign);
     EXPECT_EQ(answers.shown, std::vector<std::string>{});
+    // The status bar's rate counts it at once (the earlier contact is a week old).
+    auto* rate = window->findChild<QLabel*>(QStringLiteral("rate"));
+    ASSERT_TRUE(rate);
+    EXPECT_EQ(rate->text().toStdString(), "Rate 6/h (10 min), 1/h (60 min)");
+    EXPECT_EQ(rate->accessibleDescription(), rate->text());
 }
 
 TEST_F(FastEntryWindow, OnADupeIsToldInTheStatusBarAndLoggedMarked) {

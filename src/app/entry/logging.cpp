@@ -135,6 +135,8 @@ void Keybook::logContact() {
     }
     if (editor_) editor_->logAppended();
     if (calls_) calls_->addContact(record_);
+    if (const std::optional<long> minute = contactMinute(record_.date, record_.time)) rate_.add(*minute);
+    showRate();
     win_.setVisible(Control::txtNewChap, false);
     win_.setVisible(Control::txtbonusclaim, false);
 
