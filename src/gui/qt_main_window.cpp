@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScreen>
@@ -16,6 +18,7 @@
 
 #include "platform/keys.h"
 #include "gui/call_panel.h"
+#include "gui/statistics_window.h"
 #include "gui/entry_line_edit.h"
 #include "gui/key_input.h"
 #include "gui/qt_contact_table.h"
@@ -70,6 +73,12 @@ QtMainWindow::QtMainWindow()
     actions_ = buildMenuBar(*menuBar(), [this](Menu m) {
         if (WindowHandlers* k = core()) k->menuClicked(m);
     });
+    // Not a command of the contest logic: the window reads the log for it when it is chosen.
+    if (auto* view = menuBar()->findChild<QMenu*>(QStringLiteral("mnuView"))) {
+        QAction* stats = view->addAction(QStringLiteral("&Statistics…"));
+        stats->setObjectName(QStringLiteral("mnuStatistics"));
+        connect(stats, &QAction::triggered, this, [this] { showStatistics(); });
+    }
     for (int i = 0; i < static_cast<int>(timers_.size()); ++i) {
         timers_[i] = new QTimer(this);
         const auto id = static_cast<TimerId>(i);
@@ -390,6 +399,12 @@ void QtMainWindow::setMenuEnabled(Menu m, bool enabled) { action(m)->setEnabled(
 
 bool QtMainWindow::isMenuEnabled(Menu m) const { return action(m)->isEnabled(); }
 void QtMainWindow::setMenuChecked(Menu m, bool checked) { action(m)->setChecked(checked); }
+
+void QtMainWindow::showStatistics() {
+    if (!statistics_) return;
+    if (!statisticsWindow_) statisticsWindow_ = new StatisticsWindow(this);
+    statisticsWindow_->show(statistics_());
+}
 
 void QtMainWindow::setRate(std::string_view text) {
     rate_->setText(fromCp1252(text));

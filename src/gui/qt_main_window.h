@@ -13,6 +13,7 @@
 #include "gui/main_window_widgets.h"
 #include "gui/menu_bar.h"
 #include "gui/window_handlers.h"
+#include "app/views/statistics.h"
 #include "platform/window.h"
 
 class QLabel;
@@ -23,6 +24,7 @@ namespace keybook::qt {
 
 class CallPanel;
 class EntryLineEdit;
+class StatisticsWindow;
 class QtContactTable;
 class QtSendTextWindow;
 
@@ -89,6 +91,9 @@ public:
     // The data folder in use, shown at all times: after a switch the operator sees which
     // year's log the entries go to.
     void setDataFolder(const QString& path);
+    // View, Statistics… reads what it shows through this when it is chosen.
+    void setStatisticsSource(std::function<LogStatistics()> source) { statistics_ = std::move(source); }
+    StatisticsWindow* statisticsWindow() const { return statisticsWindow_; }
     void setKeyingSpeed(std::string_view text) override;
     SendTextWindow& sendTextWindow() override;
 
@@ -114,6 +119,9 @@ private:
     QLabel* rigStatus_ = nullptr;
     QLabel* folderStatus_ = nullptr;
     QLabel* rate_ = nullptr;
+    std::function<LogStatistics()> statistics_;
+    StatisticsWindow* statisticsWindow_ = nullptr;
+    void showStatistics();
     QLabel* keyingSpeed_ = nullptr;
     QtContactTable* contacts_ = nullptr;
     CallPanel* callPanel_ = nullptr;  // owned by its list
