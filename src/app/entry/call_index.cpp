@@ -128,7 +128,6 @@ void CallIndex::addContact(const QsoRecord& r) {
     s.chapter = trimBlanks(r.chapter);
     s.member = isMemberChapter(s.chapter);
     s.name = trimBlanks(r.name);
-    s.logged = true;
     WorkedOn on{trimBlanks(r.band), trimBlanks(r.mode)};
     if (std::find(s.worked.begin(), s.worked.end(), on) == s.worked.end())
         s.worked.push_back(std::move(on));

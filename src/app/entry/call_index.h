@@ -73,7 +73,6 @@ private:
     struct Station {
         std::string key, chapter, name;
         std::vector<WorkedOn> worked;
-        bool logged = false;  // chapter and name come from the log, not the history
         bool member = false;  // isMemberChapter(chapter), asked at every key
     };
     using Id = std::uint32_t;
