@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QListWidget>
+#include <cstdio>
 
 #include "operator_window.h"
 
@@ -113,6 +115,47 @@ TEST_F(CallPanelWindow, AContactLoggedIsMarkedAtTheNextCall) {
     keys("W1AW");
     EXPECT_EQ(mark(), "DUPE");
     EXPECT_EQ(listed(), (Lines{"W1AW  012 HIRAM  DUPE  worked 20 PHN"}));
+}
+
+// At contest scale (a 100,000-station history, a 20,000-contact log) the list still names the
+// right calls; how long each key took in the window, list filled, is printed.
+class CallPanelAtScale : public CallPanelWindow {
+protected:
+    static std::string call(const char* prefix, int i) {
+        return prefix + std::to_string(i % 10) + static_cast<char>('A' + (i / 10) % 26) +
+               static_cast<char>('A' + (i / 260) % 26) + std::to_string(i / 6760);
+    }
+    void SetUp() override {
+        seedRegisteredFolder(folder);
+        std::string history, log;
+        for (int i = 0; i < 100000; ++i) history += "\"" + call("K", i) + "\",\"012\",\"BOB\"\r\n";
+        for (int i = 0; i < 20000; ++i) log += logLine(call("W", i).c_str(), "012", "ANN", "20", "PHN");
+        folder.write("cvhistory.txt", history);
+        folder.write("cvqsolog.txt", log);
+        start();
+    }
+};
+
+TEST_F(CallPanelAtScale, ListsTheRightCallsAndPrintsTheTimePerKey) {
+    std::printf("key in the call box, list filled (100,000-station history, 20,000-contact log):\n");
+    for (const char* k : {"k", "7", "q", "b", "1", "x"}) {
+        QElapsedTimer timer;
+        timer.start();
+        keys(k);
+        std::printf("  %-7s %7.3f ms, %d lines\n", callBox().c_str(), timer.nsecsElapsed() / 1e6,
+                    window->callList().count());
+    }
+    // K7QB1X is no call: K7QB1 (one dropped) and K7QB1Ø to K7QB14 (one changed) are one
+    // character off.
+    const Lines lines = listed();
+    ASSERT_EQ(lines.size(), 7u);
+    EXPECT_EQ(lines[0], "One character off:");
+    EXPECT_EQ(lines[1], "K7QB1  012 BOB");
+    EXPECT_EQ(lines[2], "K7QB1\u00D8  012 BOB");  // the zero as the call box shows it
+    EXPECT_EQ(lines[6], "K7QB14  012 BOB");
+    key(Qt::Key_Backspace);  // K7QB1: the call itself first, then the calls it begins
+    EXPECT_EQ(listed(), (Lines{"K7QB1  012 BOB", "K7QB1\u00D8  012 BOB", "K7QB11  012 BOB",
+                               "K7QB12  012 BOB", "K7QB13  012 BOB", "K7QB14  012 BOB"}));
 }
 
 }  // namespace
