@@ -49,6 +49,10 @@ void Keybook::lostFocus(Control c) {
 int Keybook::keyPress(Control c, int code) {
     const std::optional<Field> field = fieldOfBox(c);
     if (field) keying_.stopAutoCq();  // typing in any box of the contact: a station answered
+    if (field && fastEntry_ && code == key::kEnter) {
+        fastEnter(c);
+        return 0;
+    }
     if (c == Control::txtCallsign && code == key::kEnter) return txtCallsign_KeyPress(code);
     if (c == Control::txtChapter) entry_.bonusClaimed = false;  // a chapter typed anew claims nothing yet
     // Written unescaped, a double quote would cut a record or a message short when read back.
@@ -68,6 +72,10 @@ void Keybook::Form_KeyDown(int keyCode, int) {
 }
 
 void Keybook::Form_KeyUp(int keyCode, int) {
+    if (fastEntry_ && keyCode == key::kEscape) {
+        fastEscape();
+        return;
+    }
     if (keying_.keyUp(keyCode)) return;
     if (keyCode == key::kF12 && win_.text(Control::txtComment) == kCommentNonMember) {
         // The claim belongs to the checked 000 and stays with it when the box is passed again.
@@ -104,6 +112,7 @@ void Keybook::menuClicked(Menu m) {
         case Menu::mnuReviewLog: mnuReviewLog_Click(); break;
         case Menu::mnuSubmissionDetails: mnuSubmissionDetails_Click(); break;
         case Menu::mnuEditContacts: mnuEditContacts_Click(); break;
+        case Menu::mnuFastEntry: mnuFastEntry_Click(); break;
         case Menu::mnuHistFileAdd: mnuHistFileAdd_Click(); break;
         case Menu::mnuHistoryFileOn:
             HistoryFile_ = "On";

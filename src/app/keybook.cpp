@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/entry/call_index.h"
 #include "app/chapter_sets.h"
 #include "app/edit/contact_editor.h"
 #include "app/failure_message.h"
@@ -80,6 +81,11 @@ void Keybook::Form_Load() {
                      std::string(reg::field(station, reg::kYear)));
     win_.setText(Control::txtTotOtrCts, std::to_string(uHr_));
     win_.setTimer(TimerId::Timer1, true, 1000);
+    // A contact logged before the clock's first tick (Fast Entry makes that a matter of a few
+    // keys) would otherwise go to the log without its date and time.
+    const ClockText now = clockText(clock_.now(), uHr_);
+    win_.setText(Control::txtDate, now.date);
+    win_.setText(Control::txtTime, now.time);
     win_.setBand(Band::b20);
     win_.setMode(Mode::Phone);
 
@@ -127,6 +133,8 @@ void Keybook::Form_Load() {
 
     SetCounters();
     fillRecentLogAtStartUp();
+    indexCalls();
+    loadFastEntry();
     showStartMessage(registered);
 
     keying_.showCwMemories(false);

@@ -25,6 +25,7 @@
 #include "platform/thread_priority.h"
 #include "platform/window.h"
 #include "score/counters.h"
+#include "score/rate.h"
 #include "tools/log_review.h"
 
 namespace keybook {
@@ -57,6 +58,7 @@ struct Platform {
 };
 
 class ContactEditor;
+class CallIndex;
 
 class Keybook {
 public:
@@ -95,6 +97,11 @@ public:
     int recordCount() const { return recordCount_; }
 
     const std::string& Prompt() const { return Prompt_; }
+    // Fast Entry: Enter does the next step and routine slips are told in the status line.
+    bool fastEntry() const { return fastEntry_; }
+    void mnuFastEntry_Click();
+    // The calls of the history file and the log, for the list beside the entry.
+    const CallIndex* callIndex() const { return calls_.get(); }
 
     void mnuShowLogin_Click();
     void mnuDelLogIn_Click();
@@ -236,6 +243,21 @@ private:
     Keying keying_;
 
     std::unique_ptr<ContactEditor> editor_;
+    std::unique_ptr<CallIndex> calls_;
+    RateMeter rate_;
+    // The call list's index and the rate's minutes, from the files afresh.
+    void indexCalls();
+    void showRate();
+
+    bool fastEntry_ = false;  // kept in KeybookFastEntry.txt
+    void loadFastEntry();
+    void fastEnter(Control box);
+    void fastEscape();
+    bool leaveFor(Control from, Control to);  // false when a check kept the cursor
+    // A routine slip: a message box, or with Fast Entry a beep and the status line.
+    void tell(std::string_view text, Icon icon = Icon::None, std::string_view title = kDefaultTitle);
+    // With Fast Entry a refused value stays, selected, with the cursor in its box.
+    void keepToFix(Control box);
     void logRewritten();
     // The review's findings by listing line (the heading is line 0); empty while the listing
     // shows anything else.

@@ -26,6 +26,13 @@ void EntryLineEdit::pasteFrom(QClipboard::Mode mode) {
     if (afterPaste_) afterPaste_();
 }
 
+void EntryLineEdit::replaceAsTyped(const QString& text) {
+    if (isReadOnly()) return;
+    selectAll();
+    insert(filtered(text));
+    if (afterPaste_) afterPaste_();
+}
+
 void EntryLineEdit::keyPressEvent(QKeyEvent* event) {
     if (event->matches(QKeySequence::Paste)) {
         // Ctrl+Shift+Insert pastes the X11 selection, as the line edit itself does.

@@ -20,6 +20,8 @@ public:
 
     // Without a filter the box takes pasted text as it is.
     void setPasteRules(Filter filter, AfterPaste afterPaste);
+    // The box's whole text replaced by `text`, taken the way a paste is.
+    void replaceAsTyped(const QString& text);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -71,6 +71,7 @@ public:
         return box(c, QString::fromLatin1(caption), BoxKind::Output);
     }
     QWidget* at(Control c) const { return w_.controls[index(c)]; }
+    MainWindowWidgets& widgets() { return w_; }
 
 private:
     MainWindowWidgets& w_;
@@ -285,6 +286,34 @@ QWidget* entryRow(Builder& b) {
     // limit while typing rather than finding the value cut in the log.
     for (auto [c, field] : kEntryFields)
         static_cast<QLineEdit*>(b.at(c))->setMaxLength(static_cast<int>(kQsoFieldWidths[field]));
+    // Under the call: DUPE, or where the call was worked, as it is typed.
+    auto* mark = new QLabel;
+    mark->setObjectName(QStringLiteral("workedMark"));
+    mark->setAccessibleName(QStringLiteral("Worked before"));
+    mark->setStyleSheet(QStringLiteral("QLabel { color: #8a1c00; font-weight: bold; }"));
+    grid->addWidget(mark, 2, 0, 1, 4);
+    b.widgets().workedMark = mark;
+    return group;
+}
+
+// The calls of the history file and the log that hold what the call box holds, and those
+// one character away from it. It never takes the cursor, so leaving the call box for it
+// would run no call-sign check; the operator takes a call from it with keys in the call box.
+QWidget* callListArea(Builder& b) {
+    auto* group = new QGroupBox(QStringLiteral("Calls"));
+    auto* column = new QVBoxLayout(group);
+    column->setContentsMargins(4, 4, 4, 4);
+    auto* list = new QListWidget;
+    list->setObjectName(QStringLiteral("callList"));
+    list->setAccessibleName(QStringLiteral("Calls like the one typed"));
+    list->setFocusPolicy(Qt::NoFocus);  // a click must not take the cursor from the call box
+    list->setMinimumHeight(40);
+    list->setMinimumWidth(150);
+    column->addWidget(list, 1);
+    auto* keys = new QLabel(QStringLiteral("Ctrl+Down/Up, Ctrl+Enter"));
+    keys->setBuddy(list);
+    column->addWidget(keys);
+    b.widgets().callList = list;
     return group;
 }
 
@@ -357,9 +386,14 @@ MainWindowWidgets buildMainWindowWidgets(QWidget& central) {
     side->addLayout(chaptersArea(b), 1);
     top->addLayout(side);
     root->addLayout(top, 1);
-    root->addLayout(noticesRow(b));
-    root->addWidget(entryRow(b));
-    root->addLayout(commentRow(b));
+    auto* entry = new QHBoxLayout;
+    auto* rows = new QVBoxLayout;
+    rows->addLayout(noticesRow(b));
+    rows->addWidget(entryRow(b));
+    rows->addLayout(commentRow(b));
+    entry->addLayout(rows, 1);
+    entry->addWidget(callListArea(b));
+    root->addLayout(entry);
     w.cwMemoryArea = cwMemoryArea(b);
     root->addWidget(w.cwMemoryArea);
     return w;

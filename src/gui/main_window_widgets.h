@@ -7,6 +7,8 @@
 
 #include "gui/control_list.h"
 
+class QLabel;
+class QListWidget;
 class QWidget;
 
 namespace keybook::qt {
@@ -14,6 +16,10 @@ namespace keybook::qt {
 struct MainWindowWidgets {
     std::array<QWidget*, kControlCount> controls{};
     QWidget* cwMemoryArea = nullptr;  // the memory boxes with their labels and legends
+    // The calls like the one being typed, beside the entry, and the entry row's mark of a
+    // call worked before; CallPanel fills them.
+    QListWidget* callList = nullptr;
+    QLabel* workedMark = nullptr;
 };
 
 // Builds the whole client area into `central`.

@@ -88,6 +88,7 @@ const MenuSpec kMenus[] = {
       {Menu::mnuReviewLog, "Review Log…"},
       {Menu::mnuSubmissionDetails, "Submission Details…"}}},
     {"mnuRig", "Ri&g", {{Menu::mnuRigSettings, "Rig Settings…"}}},
+    {"mnuOptions", "&Options", {{Menu::mnuFastEntry, "Fast Entry"}}},
     {"mnuTask", "Task",
      {{Menu::mnuExplainCV, "Explain CV", kCtrl | Qt::Key_X},
       {Menu::mnuDigitalMode, "Digital Mode", kCtrl | Qt::Key_D},
@@ -140,6 +141,8 @@ MenuActions buildMenuBar(QMenuBar& bar, const std::function<void(Menu)>& onClick
             wire(action, item.id);
         }
     }
+    // The one item with a check mark; the core sets the mark from what the data folder keeps.
+    actions[index(Menu::mnuFastEntry)]->setCheckable(true);
     QAction* timers = addTimersMenu(bar);
     timers->setObjectName(name(Menu::mnuTimers));
     actions[index(Menu::mnuTimers)] = timers;

@@ -11,6 +11,7 @@
 #include "app/session/data_folder_choice.h"
 #include "app/keybook.h"
 #include "logbook/data_files.h"
+#include "logbook/log_file.h"
 #include "os/hamlib_rig.h"
 #include "app/session/start_message.h"
 #include "gui/qt_contact_table.h"
@@ -91,6 +92,14 @@ void QtApplication::loadMainWindow() {
     window->contactTable().attach(keybook.contactEditor());
     window->attach(std::move(handlers));
     window->setDataFolder(QFile::decodeName(files_.folder().c_str()));
+    window->setStatisticsSource([this] {
+        try {
+            return logStatistics(readLog(files_));
+        } catch (const KeybookError& e) {
+            if (window_) window_->showStatus("The log could not be read for the statistics (" + e.description() + ").");
+            return LogStatistics{};
+        }
+    });
     keybook.Form_Load();
 }
 

@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScreen>
@@ -15,6 +17,8 @@
 #include <QTimer>
 
 #include "platform/keys.h"
+#include "gui/call_panel.h"
+#include "gui/statistics_window.h"
 #include "gui/entry_line_edit.h"
 #include "gui/key_input.h"
 #include "gui/qt_contact_table.h"
@@ -69,6 +73,12 @@ QtMainWindow::QtMainWindow()
     actions_ = buildMenuBar(*menuBar(), [this](Menu m) {
         if (WindowHandlers* k = core()) k->menuClicked(m);
     });
+    // Not a command of the contest logic: the window reads the log for it when it is chosen.
+    if (auto* view = menuBar()->findChild<QMenu*>(QStringLiteral("mnuView"))) {
+        QAction* stats = view->addAction(QStringLiteral("&Statistics…"));
+        stats->setObjectName(QStringLiteral("mnuStatistics"));
+        connect(stats, &QAction::triggered, this, [this] { showStatistics(); });
+    }
     for (int i = 0; i < static_cast<int>(timers_.size()); ++i) {
         timers_[i] = new QTimer(this);
         const auto id = static_cast<TimerId>(i);
@@ -84,6 +94,10 @@ QtMainWindow::QtMainWindow()
     rigStatus_->setObjectName(QStringLiteral("rigStatus"));
     rigStatus_->setAccessibleName(QStringLiteral("Rig"));
     statusBar()->addPermanentWidget(rigStatus_);
+    rate_ = new QLabel(this);
+    rate_->setObjectName(QStringLiteral("rate"));
+    rate_->setAccessibleName(QStringLiteral("Rate"));
+    statusBar()->addPermanentWidget(rate_);
     folderStatus_ = new QLabel(this);
     folderStatus_->setObjectName(QStringLiteral("dataFolder"));
     folderStatus_->setAccessibleName(QStringLiteral("Data folder"));
@@ -105,6 +119,11 @@ QtMainWindow::QtMainWindow()
     for (QWidget* w : w_.controls) w->installEventFilter(this);
     for (Control c : kAllControls)
         if (auto* edit = qobject_cast<EntryLineEdit*>(widget(c))) setPasteRules(*edit, c);
+    // After the window's own filter, so the panel hears its keys in the call box first.
+    callPanel_ = new CallPanel(*static_cast<EntryLineEdit*>(widget(Control::txtCallsign)),
+                               *static_cast<QComboBox*>(widget(Control::cboBand)),
+                               *static_cast<QComboBox*>(widget(Control::cboMode)), *w_.callList,
+                               *w_.workedMark, [this] { return core() ? core()->callIndex() : nullptr; });
     setTabOrder({std::begin(kClockTabOrder), std::end(kClockTabOrder)});
     fitOnScreen();
 }
@@ -379,6 +398,18 @@ int QtMainWindow::listCount(Control c) const {
 void QtMainWindow::setMenuEnabled(Menu m, bool enabled) { action(m)->setEnabled(enabled); }
 
 bool QtMainWindow::isMenuEnabled(Menu m) const { return action(m)->isEnabled(); }
+void QtMainWindow::setMenuChecked(Menu m, bool checked) { action(m)->setChecked(checked); }
+
+void QtMainWindow::showStatistics() {
+    if (!statistics_) return;
+    if (!statisticsWindow_) statisticsWindow_ = new StatisticsWindow(this);
+    statisticsWindow_->show(statistics_());
+}
+
+void QtMainWindow::setRate(std::string_view text) {
+    rate_->setText(fromCp1252(text));
+    rate_->setAccessibleDescription(rate_->text());
+}
 
 void QtMainWindow::setTimer(TimerId id, bool running, int intervalMs) {
     QTimer* t = timers_[static_cast<int>(id)];

@@ -13,14 +13,18 @@
 #include "gui/main_window_widgets.h"
 #include "gui/menu_bar.h"
 #include "gui/window_handlers.h"
+#include "app/views/statistics.h"
 #include "platform/window.h"
 
 class QLabel;
+class QListWidget;
 class QTimer;
 
 namespace keybook::qt {
 
+class CallPanel;
 class EntryLineEdit;
+class StatisticsWindow;
 class QtContactTable;
 class QtSendTextWindow;
 
@@ -40,6 +44,9 @@ public:
     // The Edit Contacts window, which goes with this window.
     QtContactTable& contactTable() const { return *contacts_; }
     QAction* action(Menu m) const { return actions_[index(m)]; }
+    CallPanel& callPanel() const { return *callPanel_; }
+    QListWidget& callList() const { return *w_.callList; }
+    QLabel& workedMark() const { return *w_.workedMark; }
 
     // The widget's own members of these names stay usable beside the Window ones.
     using QMainWindow::isVisible;
@@ -69,6 +76,8 @@ public:
     int listCount(Control) const override;
     void setMenuEnabled(Menu, bool) override;
     bool isMenuEnabled(Menu) const override;
+    void setMenuChecked(Menu, bool) override;
+    void setRate(std::string_view) override;
     void setTimer(TimerId, bool running, int intervalMs) override;
     bool isTimerRunning(TimerId) const override;
     void setCaption(std::string_view) override;
@@ -82,6 +91,9 @@ public:
     // The data folder in use, shown at all times: after a switch the operator sees which
     // year's log the entries go to.
     void setDataFolder(const QString& path);
+    // View, Statistics… reads what it shows through this when it is chosen.
+    void setStatisticsSource(std::function<LogStatistics()> source) { statistics_ = std::move(source); }
+    StatisticsWindow* statisticsWindow() const { return statisticsWindow_; }
     void setKeyingSpeed(std::string_view text) override;
     SendTextWindow& sendTextWindow() override;
 
@@ -106,8 +118,13 @@ private:
     std::array<QTimer*, 4> timers_{};
     QLabel* rigStatus_ = nullptr;
     QLabel* folderStatus_ = nullptr;
+    QLabel* rate_ = nullptr;
+    std::function<LogStatistics()> statistics_;
+    StatisticsWindow* statisticsWindow_ = nullptr;
+    void showStatistics();
     QLabel* keyingSpeed_ = nullptr;
     QtContactTable* contacts_ = nullptr;
+    CallPanel* callPanel_ = nullptr;  // owned by its list
     QWidget* listingView_ = nullptr;  // where a double click picks a listed line
     std::unique_ptr<QtSendTextWindow> sendText_;
     std::map<Control, Rgb> textColors_;

@@ -20,5 +20,6 @@ void KeybookHandlers::listingLineChosen(int line) { keybook_->listingLineChosen(
 void KeybookHandlers::choicePicked(Control c) { keybook_->choicePicked(c); }
 void KeybookHandlers::sendTextTyped(int code) { keybook_->keying().sendTextTyped(code); }
 void KeybookHandlers::sendTextBackspace() { keybook_->keying().sendTextBackspace(); }
+const CallIndex* KeybookHandlers::callIndex() const { return keybook_->callIndex(); }
 
 }  // namespace keybook::qt

@@ -7,6 +7,7 @@
 #include "platform/controls.h"
 
 namespace keybook {
+class CallIndex;
 class Keybook;
 struct Platform;
 }  // namespace keybook
@@ -32,6 +33,8 @@ public:
     // The Send Text window: a typed character as its Windows-1252 code, and Backspace.
     virtual void sendTextTyped(int charCode) = 0;
     virtual void sendTextBackspace() = 0;
+    // The calls the list beside the entry searches; nothing shows without them.
+    virtual const CallIndex* callIndex() const { return nullptr; }
 };
 
 // Owns one Keybook and hands it every event.
@@ -53,6 +56,7 @@ public:
     void choicePicked(Control c) override;
     void sendTextTyped(int code) override;
     void sendTextBackspace() override;
+    const CallIndex* callIndex() const override;
 
 private:
     std::unique_ptr<Keybook> keybook_;

@@ -50,7 +50,8 @@ public:
     // Run on the keyer's own thread with each character the operator sends on a paddle
     // plugged into the keyer; a keyer with no paddle of its own never calls it.
     virtual void onPaddleEcho(std::function<void(char)>) {}
-    // For tests and the benchmark: true once nothing is queued or being keyed.
+    // True once nothing is queued or being keyed; with no time-out, whether Escape would stop
+    // anything. The tests and the benchmark wait on it.
     virtual bool waitUntilIdle(std::chrono::milliseconds timeout) = 0;
 };
 

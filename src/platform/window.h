@@ -59,6 +59,10 @@ public:
 
     virtual void setMenuEnabled(Menu, bool) = 0;
     virtual bool isMenuEnabled(Menu) const = 0;
+    // A menu item with a check mark (Options, Fast Entry); windows without one ignore it.
+    virtual void setMenuChecked(Menu, bool) {}
+    // The contest rate in the status area, shown at all times; windows without one ignore it.
+    virtual void setRate(std::string_view) {}
 
     virtual void setTimer(TimerId, bool running, int intervalMs) = 0;
     virtual bool isTimerRunning(TimerId) const = 0;

@@ -19,46 +19,27 @@
 #include "gui/qt_application.h"
 #include "gui/qt_main_window.h"
 #include "gui/window_handlers.h"
+#include "operator_window.h"
 #include "support/harness.h"
 
 namespace keybook::test {
 namespace {
 
-using qt::QtApplication;
 using qt::QtMainWindow;
 
-std::string logRecord(const char* call, const char* chapter, const char* name, const char* band,
-                      const char* mode, const char* comment = "") {
-    return QsoRecord::fromFields({call, "59", "59", chapter, name, band, mode, "12/06/2026", "14:00", comment})
-               .toLine() +
-           "\r\n";
-}
-
 // The log the cases start from: KC4OP worked on 20 m phone, chapter 042 worked in phone.
-const std::string kEarlierLog = logRecord("KC4OP", "042", "ANN", "20", "PHN");
+const std::string kEarlierLog = logLine("KC4OP", "042", "ANN", "20", "PHN");
 const std::string kHistory = "\"K3ZA\",\"011\",\"ZED\"\r\n\"W2OP\",\"017\",\"BOB\"\r\n";
 
 // The cases of the table below drive the window through these, so they are public.
-class EntryCorrections : public testing::Test {
+class EntryCorrections : public OperatorWindow {
 public:
     void SetUp() override {
-        folder.write("CVChapters.txt", supplyChapterTable());
-        folder.write("LogOnFile.txt", registrationLine());
-        folder.write("NoGreeting.txt", "\"NO\"\r\n");
+        seedRegisteredFolder(folder);
         folder.write("cvqsolog.txt", kEarlierLog);
         folder.write("chapsworked.txt", "\"042\"\r\n");
         folder.write("cvhistory.txt", kHistory);
-        app = std::make_unique<QtApplication>(folder.path());
-        app->start();
-        window = app->mainWindow();
-        ASSERT_TRUE(bringToFront(*window));
-        ASSERT_EQ(window->focused(), Control::txtCallsign);
-    }
-    void TearDown() override { EXPECT_EQ(answers.unexpected, std::vector<std::string>{}); }
-
-    void keys(const char* text) { typeKeys(*window, text); }
-    void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier, int times = 1) {
-        pressKey(*window, k, m, times);
+        start();
     }
     void backToCallAndFix(const char* lastLetter) {  // Shift+Tab End BackSpace letter
         key(Qt::Key_Backtab, Qt::ShiftModifier);
@@ -70,11 +51,6 @@ public:
     std::string text(Control c) { return window->text(c); }
     // The lines logged after the earlier log.
     std::string newLines() { return folder.read("cvqsolog.txt").substr(kEarlierLog.size()); }
-
-    TempFolder folder;
-    MessageBoxAnswerer answers;
-    std::unique_ptr<QtApplication> app;
-    QtMainWindow* window = nullptr;
 };
 
 struct Correction {
@@ -126,7 +102,7 @@ const Correction kCorrections[] = {
          t.keys("kim");
          t.key(Qt::Key_Insert);
      },
-     logRecord("K3ZB", "007", "KIM", "20", "PHN"), " 2"},
+     logLine("K3ZB", "007", "KIM", "20", "PHN"), " 2"},
     {"ConfirmedDupeThenTheCallCorrected",
      [](EntryCorrections& t) {
          t.answers.expect("is a Dupe this Band & Mode", QMessageBox::Yes);
@@ -143,7 +119,7 @@ const Correction kCorrections[] = {
          t.keys("sue");
          t.key(Qt::Key_Insert);
      },
-     logRecord("KC4OQ", "005", "SUE", "20", "PHN"), " 2"},
+     logLine("KC4OQ", "005", "SUE", "20", "PHN"), " 2"},
     {"InsertFromTheCallBoxAfterTheCallWasRetypedAsksTheDupeQuestion",
      [](EntryCorrections& t) {
          t.keys("w2op");
@@ -154,7 +130,7 @@ const Correction kCorrections[] = {
          t.answers.expect("is a Dupe this Band & Mode", QMessageBox::Yes);
          t.key(Qt::Key_Insert);
      },
-     logRecord("KC4OP", "042", "ANN    ", "20", "PHN", "DUPE"), " 1"},
+     logLine("KC4OP", "042", "ANN    ", "20", "PHN", "DUPE"), " 1"},
     {"InsertFromTheCallBoxAndNoToTheDupeQuestionLogsNothing",
      [](EntryCorrections& t) {
          t.keys("w2op");
@@ -177,7 +153,7 @@ const Correction kCorrections[] = {
          EXPECT_EQ(t.text(Control::txtComment), "");  // the DUPE for 20 m goes at once
          t.key(Qt::Key_Insert);
      },
-     logRecord("KC4OP", "042", "ANN    ", "40", "PHN"), " 2"},
+     logLine("KC4OP", "042", "ANN    ", "40", "PHN"), " 2"},
     {"DupeConfirmedThenTheBandChangedAndBackIsAskedAgain",
      [](EntryCorrections& t) {
          t.answers.expect("is a Dupe this Band & Mode", QMessageBox::Yes);
@@ -188,7 +164,7 @@ const Correction kCorrections[] = {
          t.answers.expect("is a Dupe this Band & Mode", QMessageBox::Yes);
          t.key(Qt::Key_Insert);
      },
-     logRecord("KC4OP", "042", "ANN    ", "20", "PHN", "DUPE"), " 1"},
+     logLine("KC4OP", "042", "ANN    ", "20", "PHN", "DUPE"), " 1"},
     {"CheckedOnAnotherBandThenTheBandPickedInTheChooserMakesItADupe",
      [](EntryCorrections& t) {
          t.key(Qt::Key_F4, Qt::ControlModifier);  // 40 m
@@ -203,7 +179,7 @@ const Correction kCorrections[] = {
          t.answers.expect("is a Dupe this Band & Mode", QMessageBox::Yes);
          t.key(Qt::Key_Insert);
      },
-     logRecord("KC4OP", "042", "ANN    ", "20", "PHN", "DUPE"), " 1"},
+     logLine("KC4OP", "042", "ANN    ", "20", "PHN", "DUPE"), " 1"},
     {"ModeChangedBetweenTabAndInsertMakesTheChapterNewInThatMode",
      [](EntryCorrections& t) {
          t.keys("kc4op");
@@ -213,7 +189,7 @@ const Correction kCorrections[] = {
          t.key(Qt::Key_Insert);
          EXPECT_EQ(t.folder.read("CWchapsworked.txt"), "\"042\"\r\n");
      },
-     logRecord("KC4OP", "042", "ANN    ", "20", "CW"), " 2"},
+     logLine("KC4OP", "042", "ANN    ", "20", "CW"), " 2"},
     {"BonusClaimedWith600SurvivesLeavingTheChapterBoxAgain",
      [](EntryCorrections& t) {
          t.keys("n1new");
@@ -227,7 +203,7 @@ const Correction kCorrections[] = {
          t.key(Qt::Key_Insert);
          EXPECT_EQ(t.folder.read("BonusCall.txt"), "\"N1NEW\"\r\n");
      },
-     logRecord("N1NEW", "000", "", "20", "PHN", "BNCV"), " 2"},
+     logLine("N1NEW", "000", "", "20", "PHN", "BNCV"), " 2"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Entry, CorrectionCase, testing::ValuesIn(kCorrections),

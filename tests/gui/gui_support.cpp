@@ -13,6 +13,7 @@
 #include <QTest>
 
 #include "app/keybook.h"
+#include "support/harness.h"
 #include "gui/qt_main_window.h"
 
 namespace keybook::test {
@@ -155,6 +156,19 @@ void expectLiveEqualsRecount(qt::QtMainWindow& window, MessageBoxAnswerer& answe
     pressKey(window, Qt::Key_R, Qt::ControlModifier);
     ASSERT_TRUE(answers.allAnswered());
     EXPECT_EQ(live(), before);
+}
+
+void seedRegisteredFolder(const TempFolder& folder) {
+    folder.write("CVChapters.txt", supplyChapterTable());
+    folder.write("LogOnFile.txt", registrationLine());
+    folder.write("NoGreeting.txt", "\"NO\"\r\n");
+}
+
+std::string logLine(const char* call, const char* chapter, const char* name, const char* band,
+                    const char* mode, const char* comment) {
+    return QsoRecord::fromFields({call, "59", "59", chapter, name, band, mode, "12/06/2026", "14:00", comment})
+               .toLine() +
+           "\r\n";
 }
 
 }  // namespace keybook::test

@@ -114,4 +114,12 @@ void expectLiveEqualsRecount(qt::QtMainWindow& window, MessageBoxAnswerer& answe
 // nothing without an X display or xprop.
 std::optional<std::string> windowSystemTitle(const QWidget& window);
 
+class TempFolder;
+// A folder a registered operator starts in: the supplied chapter table, the registration,
+// the start message switched off.
+void seedRegisteredFolder(const TempFolder& folder);
+// One log line, as Insert writes it (reports 59, a fixed date and time).
+std::string logLine(const char* call, const char* chapter, const char* name, const char* band,
+                    const char* mode, const char* comment = "");
+
 }  // namespace keybook::test

@@ -98,6 +98,8 @@ public:
     // Runs what other threads handed to the window's thread, as the event loop would.
     int runPosted();
     void setRigStatus(std::string_view t) override { rigStatus = std::string(t); }
+    void setRate(std::string_view t) override { rate = std::string(t); }
+    std::string rate;
     std::string rigStatus;
     void setKeyingSpeed(std::string_view t) override { keyingSpeed = std::string(t); }
     std::string keyingSpeed;

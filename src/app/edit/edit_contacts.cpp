@@ -19,6 +19,7 @@ void Keybook::mnuEditContacts_Click() {
 // The log on disk was rewritten: everything counted from it is counted again, as Recount does,
 // without its closing notice (the table says what was saved).
 void Keybook::logRewritten() {
+    indexCalls();
     if (!recount(true, false)) return;
     ShowScore(win_.isTimerRunning(TimerId::Timer1));
     try {

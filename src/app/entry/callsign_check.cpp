@@ -56,7 +56,7 @@ void Keybook::runCallCheck() {
     const std::string call = win_.text(Control::txtCallsign);
     if (call.empty()) return;
     if (isOwnCall(call, station[reg::kCall])) {
-        dialogs_.notice(kOwnCallRefusal, Icon::Exclamation, "Invalid");
+        tell(kOwnCallRefusal, Icon::Exclamation, "Invalid");
         for (Control c : {Control::txtCallsign, Control::txtYears, Control::txtRptRcv})
             win_.setText(c, "");
         win_.setFocus(Control::txtCallsign);
@@ -135,6 +135,15 @@ void Keybook::CkBandMode() {
         return;
     }
     if (!dupe) return;
+    if (fastEntry_) {
+        // No question: the contact is logged marked DUPE, and counts for nothing.
+        entry_.dupe = true;
+        win_.setText(Control::txtComment, kCommentDupe);
+        win_.showStatus(trimBlanks(win_.text(Control::txtCallsign)) + " is a DUPE on this band and mode (worked " +
+                        dupe->date + " " + trimBlanks(dupe->time) +
+                        "): logged marked DUPE, not counted. Escape wipes the entry.");
+        return;
+    }
     const std::string question = win_.text(Control::txtCallsign) + "  " + dupe->name + "  " +
                                  " is a Dupe this Band & Mode worked " + dupe->date + " " +
                                  dupe->time + "  Do You wish to continue?";

@@ -96,7 +96,11 @@ bool Keybook::checkChapterInTable() {
         return true;
     }
     win_.setMenuEnabled(Menu::mnuClear, false);
-    dialogs_.notice(chapter + " is an invalid Chapter Number");
+    tell(chapter + " is an invalid Chapter Number");
+    if (fastEntry_) {
+        keepToFix(Control::txtChapter);
+        return false;
+    }
     win_.setText(Control::txtChapter, "");
     win_.setFocus(Control::txtChapter);
     return false;

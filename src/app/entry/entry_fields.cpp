@@ -20,8 +20,11 @@ int Keybook::txtCallsign_KeyPress(int code) {
 void Keybook::txtYears_GotFocus() {
     win_.setMenuEnabled(Menu::mnuClear, true);
     if (!isPlausibleCall(win_.text(Control::txtCallsign))) {
-        dialogs_.notice("Invalid Callsign");
-        ClearInput();
+        tell("Invalid Callsign");
+        if (fastEntry_)
+            keepToFix(Control::txtCallsign);  // the call stays to be corrected
+        else
+            ClearInput();
         return;
     }
     const std::string report = win_.mode() == Mode::Phone ? "59" : "599";
@@ -32,7 +35,11 @@ void Keybook::txtYears_GotFocus() {
 }
 
 void Keybook::refuseNonNumeric(Control box) {
-    dialogs_.notice("Invalid Entry");
+    tell("Invalid Entry");
+    if (fastEntry_) {
+        keepToFix(box);
+        return;
+    }
     win_.setText(box, "");
     win_.setFocus(box);
 }

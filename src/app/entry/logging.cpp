@@ -10,6 +10,7 @@
 #include "app/views/counter_grid.h"
 #include "app/entry/entry_boxes.h"
 #include "app/failure_message.h"
+#include "app/entry/call_index.h"
 #include "app/keybook.h"
 #include "logbook/data_files.h"
 #include "logbook/log_file.h"
@@ -35,16 +36,17 @@ bool Keybook::refuseIncompleteEntry() {
     for (Control c : {Control::txtCallsign, Control::txtYears, Control::txtRptRcv,
                       Control::txtChapter}) {
         if (win_.text(c).empty()) {
-            dialogs_.notice("You Must complete all Input to Log a Contact");
+            tell("You Must complete all Input to Log a Contact");
+            if (fastEntry_) win_.setFocus(c);
             return true;
         }
     }
     if (entry_.chpfocck == "yes") {
-        dialogs_.notice("You must press Tab to check Chapter status before logging contact");
+        tell("You must press Tab to check Chapter status before logging contact");
         return true;
     }
     if (win_.text(Control::txtChapter).size() < 3) {
-        dialogs_.notice("You Must PRESS TAB before you PRESS INSERT");
+        tell("You Must PRESS TAB before you PRESS INSERT");
         return true;
     }
     return false;
@@ -87,8 +89,11 @@ bool Keybook::ensureEntryChecked() {
             // Refused, dropped, or not checked at all (no readable registration): said already.
             if (entry_.callCheckStale(now)) return false;
             if (!isPlausibleCall(win_.text(Control::txtCallsign))) {
-                dialogs_.notice("Invalid Callsign");
-                ClearInput();
+                tell("Invalid Callsign");
+                if (fastEntry_)
+                    keepToFix(Control::txtCallsign);
+                else
+                    ClearInput();
                 return false;
             }
         }
@@ -104,9 +109,8 @@ bool Keybook::ensureEntryChecked() {
 void Keybook::logContact() {
     if (!ensureEntryChecked()) return;
     if (delayinsert_ != 1) {
-        dialogs_.notice(
-            "Not all functions completed correctly. Check your' chapters_Worked ' and run "
-            "Recountif if duplicates exist");
+        tell("Not all functions completed correctly. Check your' chapters_Worked ' and run "
+             "Recountif if duplicates exist");
         delayinsert_ = 0;
     }
     if (refuseIncompleteEntry() || refuseQuoteInEntry() || !rig_.confirmOutOfBand()) return;
@@ -130,6 +134,9 @@ void Keybook::logContact() {
         return;
     }
     if (editor_) editor_->logAppended();
+    if (calls_) calls_->addContact(record_);
+    if (const std::optional<long> minute = contactMinute(record_.date, record_.time)) rate_.add(*minute);
+    showRate();
     win_.setVisible(Control::txtNewChap, false);
     win_.setVisible(Control::txtbonusclaim, false);
 

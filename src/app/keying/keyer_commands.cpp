@@ -2,6 +2,7 @@
 // sending and Auto CQ.
 
 #include <array>
+#include <chrono>
 #include <string_view>
 
 #include "app/keying/keying.h"
@@ -335,6 +336,10 @@ void Keying::autoCqPauseEnded() {
         return;
     }
     sendFrom(Control::txtF1);
+}
+
+bool Keying::busy() const {
+    return autoCq_ || (keyer_->portOpen() && !keyer_->waitUntilIdle(std::chrono::milliseconds(0)));
 }
 
 void Keying::stopKeying() {

@@ -78,6 +78,8 @@ public:
     void sendTextBackspace();
     // Escape in either window: the character on the air ends, nothing queued follows.
     void stopKeying();
+    // Whether Escape would stop anything: Auto CQ running, or a message keyed or queued.
+    bool busy() const;
 
     // The keying menu items and keys; false when the item or key is not one of them.
     bool menuClicked(Menu);

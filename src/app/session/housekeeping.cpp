@@ -69,6 +69,7 @@ void Keybook::mnuDeleteLog_Click() {
     SetCounters();
     for (Control box : {Control::txtTotChap, Control::txtOChptot, Control::txtDigChapTot})
         win_.setText(box, "");
+    indexCalls();
 }
 
 void Keybook::mnuResetMsg_Click() {

@@ -20,6 +20,7 @@ void Keybook::Timer1_Timer() {
     win_.setText(Control::txtDate, now.date);
     win_.setText(Control::txtTime, now.time);
     ShowScore(true);
+    showRate();  // the minutes move on without a contact
 }
 
 void Keybook::Timer2_Timer() { ShowScore(false); }

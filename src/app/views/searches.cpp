@@ -70,6 +70,7 @@ void Keybook::mnuHistFileAdd_Click() {
         return;
     }
     WritHist_ = 0;
+    indexCalls();
     if (dialogs_.askYesNo("Do you wish to log this contact?", Icon::Question))
         win_.postKey(key::kInsert);
     else
