@@ -14,8 +14,9 @@ namespace {
 constexpr double kCallerLevel = 0.35;   // of full scale, before fading
 constexpr double kSidetoneLevel = 0.2;  // the operator's own sending sits below the callers
 
-void addKeyed(std::vector<float>& out, int rate, const Transmission& t, double level,
-              const Caller* fading, double fadeDepth) {
+// `out` holds the samples from index `first` on.
+void addKeyed(std::vector<float>& out, std::size_t first, int rate, const Transmission& t,
+              double level, const Caller* fading, double fadeDepth) {
     const double unit = 1.2 / t.wpm;
     const double edge = kEdgeSeconds;
     double at = t.startS;
@@ -23,9 +24,9 @@ void addKeyed(std::vector<float>& out, int rate, const Transmission& t, double l
         for (const auto& element : character) {
             const double length = element.units * unit;
             if (element.down) {
-                const auto first = std::size_t(at * rate);
-                const auto last = std::min(out.size(), std::size_t((at + length + edge) * rate));
-                for (std::size_t i = first; i < last; ++i) {
+                const auto from = std::max(first, std::size_t(at * rate));
+                const auto to = std::min(first + out.size(), std::size_t((at + length + edge) * rate));
+                for (std::size_t i = from; i < to; ++i) {
                     const double s = double(i) / rate - at;  // into the element
                     double shape = 1;
                     if (s < edge) shape = 0.5 - 0.5 * std::cos(std::numbers::pi * s / edge);
@@ -36,7 +37,7 @@ void addKeyed(std::vector<float>& out, int rate, const Transmission& t, double l
                                                                       fading->fadePeriodS + fading->fadePhase);
                         gain *= 1 - fadeDepth * wave;
                     }
-                    out[i] += float(gain * shape * std::sin(2 * std::numbers::pi * t.pitchHz * double(i) / rate));
+                    out[i - first] += float(gain * shape * std::sin(2 * std::numbers::pi * t.pitchHz * double(i) / rate));
                 }
             }
             at += length;
@@ -60,19 +61,34 @@ std::vector<std::int16_t> renderSession(const PracticeSession& session, AudioPar
                                         int sampleRate) {
     double end = 0;
     for (const auto& t : session.transmissions()) end = std::max(end, t.endS);
-    std::vector<float> mix(std::size_t((end + 0.5) * sampleRate), 0.0f);
+    return renderSpan(session, 0, end + 0.5, parts, sampleRate);
+}
+
+std::vector<std::int16_t> renderSpan(const PracticeSession& session, double fromS, double toS,
+                                     AudioParts parts, int sampleRate) {
+    const auto first = std::size_t(std::max(0.0, fromS) * sampleRate);
+    const auto last = std::max(first, std::size_t(std::max(0.0, toS) * sampleRate));
+    std::vector<float> mix(last - first, 0.0f);
     const auto& k = session.conditions();
     for (const auto& t : session.transmissions()) {
-        if (t.caller < 0 && parts.sidetone) addKeyed(mix, sampleRate, t, kSidetoneLevel, nullptr, 0);
+        if (t.endS + kEdgeSeconds < fromS || t.startS > toS) continue;
+        if (t.caller < 0 && parts.sidetone) addKeyed(mix, first, sampleRate, t, kSidetoneLevel, nullptr, 0);
         if (t.caller >= 0 && parts.callers)
-            addKeyed(mix, sampleRate, t, kCallerLevel, &session.callers()[t.caller],
+            addKeyed(mix, first, sampleRate, t, kCallerLevel, &session.callers()[t.caller],
                      std::clamp(k.fading, 0.0, 1.0));
     }
     if (parts.noise && k.noise > 0) {
-        // Its own dice, so the noise never moves what the callers do for a seed.
-        Dice dice(session.seed() ^ 0x9E3779B9u);
+        // Dice of its own for each second, so the noise never moves what the callers do for
+        // a seed, and a second sounds the same whichever span it is rendered in.
         const double level = kCallerLevel * k.noise;
-        for (auto& s : mix) s += float(level * dice.gaussian());
+        const auto block = std::size_t(sampleRate);
+        for (std::size_t b = first / block; b * block < last; ++b) {
+            Dice dice(session.seed() * 2654435761u + std::uint32_t(b) * 40503u + 1u);
+            for (std::size_t i = b * block; i < (b + 1) * block && i < last; ++i) {
+                const double n = dice.gaussian();
+                if (i >= first) mix[i - first] += float(level * n);
+            }
+        }
     }
     std::vector<std::int16_t> samples(mix.size());
     std::transform(mix.begin(), mix.end(), samples.begin(), [](float s) {

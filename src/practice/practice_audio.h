@@ -25,6 +25,11 @@ struct AudioParts {
 std::vector<std::int16_t> renderSession(const PracticeSession& session, AudioParts parts = {},
                                         int sampleRate = kSampleRate);
 
+// The samples from `fromS` to `toS` on the session's clock, the same as that stretch of the
+// whole session's: audio output takes the session a piece at a time.
+std::vector<std::int16_t> renderSpan(const PracticeSession& session, double fromS, double toS,
+                                     AudioParts parts = {}, int sampleRate = kSampleRate);
+
 // A 16-bit mono PCM WAV file; false when it cannot be written whole.
 bool writeWav(const std::string& path, const std::vector<std::int16_t>& samples,
               int sampleRate = kSampleRate);

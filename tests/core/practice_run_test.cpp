@@ -17,10 +17,7 @@ using practice::Transmission;
 
 // What an operator hears of one transmission: the session's sound at the caller's pitch.
 std::string hear(const PracticeRun& run, const Transmission& t) {
-    const auto samples = practice::renderSession(run.session());
-    const auto from = std::size_t(t.startS * practice::kSampleRate);
-    const auto to = std::min(samples.size(), std::size_t(t.endS * practice::kSampleRate));
-    return practice::decodeMorse(std::span<const std::int16_t>(samples).subspan(from, to - from),
+    return practice::decodeMorse(practice::renderSpan(run.session(), t.startS, t.endS),
                                  {.pitchHz = t.pitchHz});
 }
 

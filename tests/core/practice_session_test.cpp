@@ -195,6 +195,25 @@ TEST(PracticeAudio, CallersNoiseAndSidetoneAreMixedWithSoftEdges) {
     EXPECT_TRUE(std::any_of(hiss.begin(), hiss.begin() + 4000, [](auto v) { return v != 0; }));
 }
 
+// Audio output asks for the session a piece at a time; the pieces are the whole.
+TEST(PracticeAudio, APieceOfTheSessionSoundsAsItDoesInTheWhole) {
+    Conditions k = people(0.5);
+    k.noise = 0.3;
+    PracticeSession s(practiceMembers(), k, 12, 10);
+    for (int i = 0; i < 3; ++i) {
+        auto replies = s.cq("CQ TEST W9OP", 28);
+        if (!replies.empty()) s.sendExchange(s.callers()[replies[0].caller].station.call, "5NN 999 OP", 28);
+    }
+    const auto whole = practice::renderSession(s);
+    std::vector<std::int16_t> pieces;
+    for (double from = 0; pieces.size() < whole.size(); from += 0.37) {
+        const auto piece = practice::renderSpan(s, from, from + 0.37);
+        pieces.insert(pieces.end(), piece.begin(), piece.end());
+    }
+    pieces.resize(whole.size());
+    EXPECT_EQ(pieces, whole);
+}
+
 TEST(PracticeAudio, AWavFileHoldsTheSamplesAsSixteenBitMono) {
     TempFolder dir;
     const std::vector<std::int16_t> samples{0, 1, -1, 32767, -32768, 1234};
