@@ -81,6 +81,9 @@ std::string crossCheckFolder(ReceivedFiles& files, const std::string& folder, st
             (options.period = contestPeriod(received.periodStart, received.periodEnd, nullptr)))
             periodFrom = "the contest period " + trimBlanks(received.periodStart) + " to " +
                          trimBlanks(received.periodEnd) + " UTC is from the Submission Details of " + entry.path;
+        if (received.log->unreadLines > 0)
+            skipped += entry.path + ": " + std::to_string(received.log->unreadLines) +
+                       " contacts with a band, mode, date or time that cannot be read were left out\r\n";
         logs.push_back(std::move(*received.log));
     }
     if (!options.period && (options.period = contestPeriod(ownPeriodStart, ownPeriodEnd, nullptr)))
