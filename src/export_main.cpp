@@ -21,8 +21,10 @@
 #include "logbook/file_error.h"
 #include "logbook/registration_record.h"
 #include "os/os_data_folder.h"
+#include "os/os_received_files.h"
 #include "reports/export_files.h"
 #include "tools/cross_check.h"
+#include "tools/cross_check_folder.h"
 #include "tools/cross_check_report.h"
 #include "tools/log_review.h"
 #include "validation/history_file.h"
@@ -32,7 +34,8 @@ namespace {
 constexpr const char* kUsage =
     "usage: keybook-export --cabrillo DIR | --adif DIR [--digital-mode MODE]"
     " | --report DIR | --review DIR\n"
-    "       keybook-export --crosscheck [--history FILE] [--csv FILE] [--out DIR] INPUT...\n"
+    "       keybook-export --crosscheck [--history FILE] [--csv FILE] [--out DIR]\n"
+    "                      [--period START END] INPUT...\n"
     "       keybook-export --help | --version\n"
     "Writes the file into DIR, the Keybook data folder, and prints its name.\n"
     "--review lists the contacts a log manager would question and exits 1 when\n"
@@ -41,7 +44,9 @@ constexpr const char* kUsage =
     "log, a Keybook submission file or a Keybook data folder), prints a summary,\n"
     "writes one CSV row per questioned contact to --csv, and to --out one report\n"
     "per participant and a table of all logs. An unreadable INPUT is named and\n"
-    "skipped.\n";
+    "skipped. Contacts outside the contest period (UTC, START and END each like\n"
+    "\"2026-12-12 1400\") are questioned; without --period, the period comes from\n"
+    "the Submission Details of the first data folder given that has one.\n";
 
 int usage() {
     std::cerr << kUsage;
@@ -132,57 +137,11 @@ void refuseALogWithNothingToCount(const keybook::OsDataFolder& folder, const key
                             "was written.");
 }
 
-std::optional<std::string> readWhole(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return text.str();
-}
-
-bool writeWhole(const std::filesystem::path& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.close();
-    return static_cast<bool>(out);
-}
-
-// One log received: a Keybook data folder, a Cabrillo log or a Keybook submission file.
-std::optional<keybook::PartyLog> readParticipant(const std::string& input, std::string& why) {
-    using namespace keybook;
-    std::error_code ec;
-    if (std::filesystem::is_directory(input, ec)) {
-        try {
-            const OsDataFolder folder(input);
-            const ExportInput in = readExportInput(folder);
-            if (reg::field(in.registration, reg::kCall).empty()) {
-                why = "the folder holds no Keybook registration (LogOnFile.txt)";
-                return std::nullopt;
-            }
-            return partyLogFromRecords(input, reg::field(in.registration, reg::kCall),
-                                       reg::field(in.registration, reg::kChapter),
-                                       reg::field(in.registration, reg::kName), in.log);
-        } catch (const KeybookError& e) {
-            why = e.description();
-            return std::nullopt;
-        }
-    }
-    const std::optional<std::string> text = readWhole(input);
-    if (!text) {
-        why = "it cannot be read";
-        return std::nullopt;
-    }
-    if (text->find("START-OF-LOG") != std::string::npos) return readCabrilloLog(*text, input, &why);
-    if (text->find("  Nr  Date") != std::string::npos) return readSubmissionLog(*text, input, &why);
-    why = "it is neither a Cabrillo log nor a Keybook submission file nor a data folder";
-    return std::nullopt;
-}
-
 int crossCheckLogs(int argc, char** argv) {
     using namespace keybook;
     std::string historyFile, csvFile, outDir;
     std::vector<std::string> inputs;
+    std::optional<std::pair<std::string, std::string>> periodGiven;
     for (int i = 2; i < argc; ++i) {
         const std::string arg = argv[i];
         std::string* value = arg == "--history" ? &historyFile : arg == "--csv" ? &csvFile
@@ -190,6 +149,10 @@ int crossCheckLogs(int argc, char** argv) {
         if (value) {
             if (i + 1 >= argc) return usage();
             *value = argv[++i];
+        } else if (arg == "--period") {
+            if (i + 2 >= argc) return usage();
+            periodGiven = {argv[i + 1], argv[i + 2]};
+            i += 2;
         } else if (arg.starts_with("--")) {
             return usage();
         } else {
@@ -197,27 +160,35 @@ int crossCheckLogs(int argc, char** argv) {
         }
     }
     if (inputs.empty()) return usage();
+    CrossCheckOptions options;
+    if (std::string why;
+        periodGiven && !(options.period = contestPeriod(periodGiven->first, periodGiven->second, &why))) {
+        std::cerr << "keybook-export: --period: " << (why.empty() ? "no start and end given" : why) << "\n";
+        return 2;
+    }
 
+    OsReceivedFiles files;
     std::unordered_set<std::string> members;
     if (!historyFile.empty()) {
-        const std::optional<std::string> text = readWhole(historyFile);
+        const std::optional<std::string> text = files.read(historyFile);
         if (!text) {
             std::cerr << "keybook-export: the history file " << historyFile << " cannot be read\n";
             return 2;
         }
-        for (std::size_t at = 0; at < text->size();) {
-            const std::size_t end = std::min(text->find('\n', at), text->size());
-            const std::string call = trimBlanks(parseHistoryLine(std::string_view(*text).substr(at, end - at)).call);
-            if (!call.empty()) members.insert(call);
-            at = end + 1;
-        }
+        members = memberCalls(*text);
     }
     std::vector<PartyLog> logs;
     for (const std::string& input : inputs) {
-        std::string why;
-        std::optional<PartyLog> log = readParticipant(input, why);
+        std::error_code ec;
+        ReceivedLog received = readReceivedLog(files, {input, std::filesystem::is_directory(input, ec)});
+        std::optional<PartyLog>& log = received.log;
+        if (log && !options.period &&
+            (options.period = contestPeriod(received.periodStart, received.periodEnd, nullptr)))
+            std::cerr << "keybook-export: the contest period " << trimBlanks(received.periodStart) << " to "
+                      << trimBlanks(received.periodEnd) << " UTC is from the Submission Details of " << input
+                      << "\n";
         if (!log) {
-            std::cerr << "keybook-export: " << input << " was skipped: " << why << "\n";
+            std::cerr << "keybook-export: " << input << " was skipped: " << received.why << "\n";
             continue;
         }
         if (log->unreadLines > 0)
@@ -225,27 +196,17 @@ int crossCheckLogs(int argc, char** argv) {
                       << " contacts with a band, mode, date or time that cannot be read were left out\n";
         logs.push_back(std::move(*log));
     }
-    CrossCheckOptions options;
     if (!members.empty()) options.members = &members;
     const CrossCheck check = crossCheck(logs, options);
     std::cout << crossCheckSummary(logs, check);
 
     bool written = true;
-    if (!csvFile.empty() && !writeWhole(csvFile, crossCheckCsv(logs, check))) {
+    if (!csvFile.empty() && !files.write(csvFile, crossCheckCsv(logs, check))) {
         std::cerr << "keybook-export: " << csvFile << " could not be written\n";
         written = false;
     }
     if (!outDir.empty()) {
-        std::error_code ec;
-        std::filesystem::create_directories(outDir, ec);
-        for (std::size_t l = 0; l < logs.size(); ++l) {
-            std::string file = logs[l].call;
-            for (char& c : file)
-                if (!std::isalnum(static_cast<unsigned char>(c))) c = '-';
-            written &= writeWhole(std::filesystem::path(outDir) / (file + "-crosscheck.txt"),
-                                  participantReport(logs, check, l));
-        }
-        written &= writeWhole(std::filesystem::path(outDir) / "crosscheck-logs.txt", logsTable(logs, check));
+        written &= writeCrossCheckReports(files, outDir, logs, check);
         if (!written) std::cerr << "keybook-export: not every report could be written to " << outDir << "\n";
     }
     return written ? 0 : 1;

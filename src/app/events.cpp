@@ -111,6 +111,7 @@ void Keybook::menuClicked(Menu m) {
         case Menu::mnuToAdif: mnuToAdif_Click(); break;
         case Menu::mnuReviewLog: mnuReviewLog_Click(); break;
         case Menu::mnuSubmissionDetails: mnuSubmissionDetails_Click(); break;
+        case Menu::mnuCrossCheck: mnuCrossCheck_Click(); break;
         case Menu::mnuEditContacts: mnuEditContacts_Click(); break;
         case Menu::mnuFastEntry: mnuFastEntry_Click(); break;
         case Menu::mnuHistFileAdd: mnuHistFileAdd_Click(); break;

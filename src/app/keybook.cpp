@@ -30,7 +30,7 @@ constexpr std::string_view kChapterTableMissing =
 
 Keybook::Keybook(Platform p)
     : win_(p.window), dialogs_(p.dialogs), files_(p.files), clock_(p.clock), app_(p.app),
-      registration_(p.registration),
+      registration_(p.registration), receivedFiles_(p.receivedFiles),
       rig_(p.window, p.dialogs, p.files, std::move(p.makeRig), std::move(p.rigOverride),
            RigFollowers{[this] { bandOrModeChanged(); }, [this](Mode m) { showMode(m); },
                         [this] {

@@ -23,6 +23,7 @@
 #include "platform/data_folder.h"
 #include "platform/serial_line.h"
 #include "platform/thread_priority.h"
+#include "platform/received_files.h"
 #include "platform/window.h"
 #include "score/counters.h"
 #include "score/rate.h"
@@ -55,6 +56,8 @@ struct Platform {
     std::optional<KeyerChoice> keyerOverride = {};
     // Opens a WinKeyer's device; without it a WinKeyer cannot be chosen (the DTR line keys).
     std::function<std::unique_ptr<ByteLink>(const std::string& device)> openLink = {};
+    // The folder of logs a log manager received; Cross-Check Logs is refused without it.
+    ReceivedFiles* receivedFiles = nullptr;
 };
 
 class ContactEditor;
@@ -157,6 +160,7 @@ public:
     void mnuToCabrillo_Click();
     void mnuToAdif_Click();
     void mnuReviewLog_Click();
+    void mnuCrossCheck_Click();
     // Returns false when the operator cancelled the form.
     bool mnuSubmissionDetails_Click();
 
@@ -218,6 +222,7 @@ private:
     Clock& clock_;
     Application& app_;
     Registration& registration_;
+    ReceivedFiles* receivedFiles_;
 
     Counters counters_;
     std::string CountFlag_ = "Yes";

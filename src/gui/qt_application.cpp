@@ -87,7 +87,8 @@ void QtApplication::loadMainWindow() {
                  &window->contactTable(), {}, keyerOverride_,
                  [](const std::string& device) -> std::unique_ptr<ByteLink> {
                      return std::make_unique<PosixByteLink>(device);
-                 }});
+                 },
+                 &receivedFiles_});
     Keybook& keybook = handlers->keybook();
     window->contactTable().attach(keybook.contactEditor());
     window->attach(std::move(handlers));

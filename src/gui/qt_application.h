@@ -17,6 +17,7 @@
 #include "keyer/keying_clock.h"
 #include "os/folder_lock.h"
 #include "os/os_data_folder.h"
+#include "os/os_received_files.h"
 #include "os/posix_byte_link.h"
 #include "os/posix_serial_line.h"
 #include "os/realtime.h"
@@ -70,6 +71,7 @@ private:
     QtLoginForm loginForm_;
     std::unique_ptr<Dialogs> dialogs_;
     OsDataFolder files_;
+    OsReceivedFiles receivedFiles_;
     std::unique_ptr<FolderLock> lock_;
     // Taken when a folder is chosen, used from the reload on: the old window may still be
     // in its handler, writing to the old folder, until then.

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFile>
+#include <QFileDialog>
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
@@ -99,6 +101,18 @@ std::optional<SubmissionDetails> QtDialogs::editSubmissionDetails(const Submissi
     operators->setPlaceholderText(QStringLiteral("Call signs of everyone who operated; your own when empty"));
     form->addRow(QStringLiteral("&Location"), location);
     form->addRow(QStringLiteral("&Operators"), operators);
+    // The contest period, typed as a Cabrillo log writes its times; the review and the
+    // cross-check question contacts outside it.
+    const QRegularExpression moment(QStringLiteral("[0-9 :-]*"));
+    auto periodBox = [&](const char* label, const std::string& now, const char* example) {
+        auto* edit = new QLineEdit(QString::fromStdString(now), &dialog);
+        edit->setValidator(new QRegularExpressionValidator(moment, edit));
+        edit->setPlaceholderText(QString::fromLatin1(example));
+        form->addRow(QString::fromLatin1(label), edit);
+        return edit;
+    };
+    QLineEdit* start = periodBox("Contest &begins (UTC)", current.periodStart, "e.g. 2026-12-12 1400");
+    QLineEdit* end = periodBox("Contest &ends (UTC)", current.periodEnd, "e.g. 2026-12-13 0200");
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
@@ -107,9 +121,19 @@ std::optional<SubmissionDetails> QtDialogs::editSubmissionDetails(const Submissi
     layout->addWidget(buttons);
     power->setFocus();  // the form opens on its first choice
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-    return SubmissionDetails{power->currentText().toStdString(), station->currentText().toStdString(),
+    return SubmissionDetails{power->currentText().toStdString(),      station->currentText().toStdString(),
                              transmitter->currentText().toStdString(), assisted->currentText().toStdString(),
-                             toCp1252(location->text().trimmed().toUpper()), toCp1252(operators->text().trimmed().toUpper())};
+                             toCp1252(location->text().trimmed().toUpper()),
+                             toCp1252(operators->text().trimmed().toUpper()),
+                             start->text().simplified().toStdString(), end->text().simplified().toStdString()};
+}
+
+std::optional<std::string> QtDialogs::chooseFolder(std::string_view title, const std::string& start) {
+    const QString picked = QFileDialog::getExistingDirectory(
+        QApplication::activeWindow(), QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size())),
+        QFile::decodeName(start.c_str()));
+    if (picked.isEmpty()) return std::nullopt;
+    return QFile::encodeName(picked).toStdString();
 }
 
 }  // namespace keybook::qt

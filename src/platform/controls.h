@@ -53,7 +53,7 @@
     X(mnuBandMode10) X(mnuBandMode15) X(mnuBandMode20) X(mnuBandMode40)                  \
     X(mnuBandMode80) X(mnuBandMode160)                                                   \
     X(mnuTimers) X(mnuExit) X(mnuRigSettings) X(mnuReviewLog) X(mnuOpenDataFolder) X(mnuSubmissionDetails) \
-    X(mnuEditContacts) X(mnuFastEntry)
+    X(mnuEditContacts) X(mnuFastEntry) X(mnuCrossCheck)
 
 namespace keybook {
 

@@ -148,6 +148,8 @@ public:
     virtual std::optional<KeyerChoice> editKeyerSettings(const KeyerChoice& current) = 0;
     // The Submission Details form, filled with `current`; nothing when cancelled.
     virtual std::optional<SubmissionDetails> editSubmissionDetails(const SubmissionDetails& current) = 0;
+    // A folder chooser opening at `start`; nothing when cancelled.
+    virtual std::optional<std::string> chooseFolder(std::string_view title, const std::string& start) = 0;
 };
 
 // The program as a whole: ending it, and unloading and loading the main window afresh.

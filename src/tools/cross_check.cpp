@@ -78,19 +78,6 @@ std::optional<long long> cabrilloMinute(std::string_view date, std::string_view 
                      static_cast<int>(*h), static_cast<int>(*mi));
 }
 
-// A Keybook record's "12/06/2026" and "14:03", as the log stores them.
-std::optional<long long> recordMinute(const QsoRecord& r) {
-    const std::string date = trimBlanks(r.date), time = trimBlanks(r.time);
-    if (date.size() != 10 || date[2] != '/' || date[5] != '/' || time.size() != 5 || time[2] != ':')
-        return std::nullopt;
-    const auto mo = wholeNumberOf(date.substr(0, 2)), d = wholeNumberOf(date.substr(3, 2)),
-               y = wholeNumberOf(date.substr(6, 4)), h = wholeNumberOf(time.substr(0, 2)),
-               mi = wholeNumberOf(time.substr(3, 2));
-    if (!y || !mo || !d || !h || !mi) return std::nullopt;
-    return utcMinute(static_cast<int>(*y), static_cast<int>(*mo), static_cast<int>(*d),
-                     static_cast<int>(*h), static_cast<int>(*mi));
-}
-
 bool sameChapter(std::string_view logged, std::string_view sent) {
     const std::optional<long> a = wholeNumberOf(logged), b = wholeNumberOf(sent);
     if (a && b) return *a == *b;
@@ -159,6 +146,41 @@ std::optional<long long> utcMinute(int year, int month, int day, int hour, int m
     const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
     const long long days = static_cast<long long>(era) * 146097 + doe - 719468;
     return days * 1440 + hour * 60 + minute;
+}
+
+// A Keybook record's "12/06/2026" and "14:03", as the log stores them.
+std::optional<long long> recordMinute(const QsoRecord& r) {
+    const std::string date = trimBlanks(r.date), time = trimBlanks(r.time);
+    if (date.size() != 10 || date[2] != '/' || date[5] != '/' || time.size() != 5 || time[2] != ':')
+        return std::nullopt;
+    const auto mo = wholeNumberOf(date.substr(0, 2)), d = wholeNumberOf(date.substr(3, 2)),
+               y = wholeNumberOf(date.substr(6, 4)), h = wholeNumberOf(time.substr(0, 2)),
+               mi = wholeNumberOf(time.substr(3, 2));
+    if (!y || !mo || !d || !h || !mi) return std::nullopt;
+    return utcMinute(static_cast<int>(*y), static_cast<int>(*mo), static_cast<int>(*d),
+                     static_cast<int>(*h), static_cast<int>(*mi));
+}
+
+std::optional<ContestPeriod> contestPeriod(std::string_view start, std::string_view end, std::string* why) {
+    const std::string from = trimBlanks(start), to = trimBlanks(end);
+    if (from.empty() && to.empty()) return std::nullopt;
+    auto moment = [](const std::string& text) -> std::optional<long long> {
+        const std::size_t space = text.find(' ');
+        if (space == std::string::npos) return std::nullopt;
+        std::string time = trimBlanks(text.substr(space + 1));
+        if (time.size() == 5 && time[2] == ':') time.erase(2, 1);
+        return cabrilloMinute(text.substr(0, space), time);
+    };
+    const std::optional<long long> a = moment(from), b = moment(to);
+    std::string problem;
+    if (!a) problem = "the start \"" + from + "\" is not a UTC date and time like 2026-12-12 1400";
+    else if (!b) problem = "the end \"" + to + "\" is not a UTC date and time like 2026-12-13 0200";
+    else if (*b <= *a) problem = "the end " + to + " is not after the start " + from;
+    if (!problem.empty()) {
+        if (why) *why = problem;
+        return std::nullopt;
+    }
+    return ContestPeriod{*a, *b};
 }
 
 std::string_view verdictName(Verdict v) {

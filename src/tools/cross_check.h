@@ -71,4 +71,14 @@ CrossCheck crossCheck(const std::vector<PartyLog>& logs, const CrossCheckOptions
 // Minutes since 1970 of a UTC date and time; nothing for an impossible one.
 std::optional<long long> utcMinute(int year, int month, int day, int hour, int minute);
 
+// A Keybook record's date and time ("12/06/2026", "14:03") in minutes since 1970.
+std::optional<long long> recordMinute(const QsoRecord&);
+
+// The contest period as the Submission Details or the command line give it: two UTC moments,
+// "2026-12-12 1400" (or "2026-12-12 14:00"), start inclusive and end exclusive. Nothing when
+// both are empty; nothing, with `why` set, when one cannot be read or the end is not after
+// the start.
+using ContestPeriod = std::pair<long long, long long>;
+std::optional<ContestPeriod> contestPeriod(std::string_view start, std::string_view end, std::string* why);
+
 }  // namespace keybook

@@ -10,6 +10,8 @@
 #include "logbook/log_file.h"
 #include "logbook/quoted_line.h"
 #include "logbook/registration_record.h"
+#include "logbook/submission_details.h"
+#include "tools/cross_check.h"
 #include "tools/near_calls.h"
 #include "validation/call_plausibility.h"
 #include "validation/history_file.h"
@@ -105,6 +107,7 @@ std::vector<ReviewFinding> reviewLog(const ReviewInput& in) {
     const LoggedChapterCheck chapterTable(in.chapterTable);
     const std::vector<std::string_view> members = history.calls();
     const NeighbourIndex nearMembers(members);
+    const std::optional<ContestPeriod> period = contestPeriod(in.periodStart, in.periodEnd, nullptr);
 
     for (std::size_t i = 0; i < in.log.size(); ++i) {
         const QsoRecord& r = in.log[i];
@@ -158,6 +161,10 @@ std::vector<ReviewFinding> reviewLog(const ReviewInput& in) {
             previousMoment = moment;
             previous = &r;
         }
+        if (const std::optional<long long> m = recordMinute(r);
+            m && period && (*m < period->first || *m >= period->second))
+            reasons.push_back("outside the contest period (" + trimBlanks(in.periodStart) + " to " +
+                              trimBlanks(in.periodEnd) + " UTC)");
         if (const std::optional<int> year = yearOf(r); year && in.contestYear && *year != *in.contestYear)
             reasons.push_back("dated " + std::to_string(*year) + ", the contest year is " +
                               std::to_string(*in.contestYear));
@@ -215,6 +222,10 @@ ReviewInput readReviewInput(const DataFolder& files) {
     int year = 0;
     const std::string_view text = reg::field(fields, reg::kYear);
     if (std::sscanf(std::string(text).c_str(), "%d", &year) == 1 && year > 0) in.contestYear = year;
+    if (const std::optional<SubmissionDetails> d = readSubmissionDetails(files)) {
+        in.periodStart = d->periodStart;
+        in.periodEnd = d->periodEnd;
+    }
     return in;
 }
 

@@ -24,6 +24,9 @@ struct ReviewInput {
     std::string historyText;                // the history file's bytes
     std::vector<ChapterRecord> chapterTable;
     std::optional<int> contestYear;         // from the registration; nothing skips that check
+    // The contest period from the Submission Details ("2026-12-12 1400", UTC); empty or
+    // unreadable skips that check.
+    std::string periodStart, periodEnd;
 };
 
 std::vector<ReviewFinding> reviewLog(const ReviewInput&);
@@ -41,7 +44,8 @@ UniqueCalls uniqueCalls(const ReviewInput&);
 std::string uniqueCallsLine(const UniqueCalls&);
 
 // What the review reads from a data folder. Throws FileError when the log cannot be read; a
-// missing history file, chapter table or registration only leaves its checks out.
+// missing history file, chapter table, registration or contest period only leaves its checks
+// out.
 ReviewInput readReviewInput(const DataFolder&);
 
 // One line of the listing: "12/06/2026 14:00  K1ABC     reason".

@@ -128,7 +128,7 @@ TEST_F(ReportCommand, PortableCallStaysInsideTheFolder) {
 }
 
 TEST_F(ReportCommand, ToCabrilloAsksForTheSubmissionDetailsOnceAndKeepsThem) {
-    const SubmissionDetails chosen{"QRP", "PORTABLE", "ONE", "NON-ASSISTED", "OH", ""};
+    const SubmissionDetails chosen{"QRP", "PORTABLE", "ONE", "NON-ASSISTED", "OH", "", "", ""};
     h.dialogs.answerSubmissionDetails(std::nullopt);  // Cancel: nothing is written
     h.keybook->menuClicked(Menu::mnuToCabrillo);
     EXPECT_FALSE(h.folder.exists("N0CALL2026.log"));
@@ -138,17 +138,48 @@ TEST_F(ReportCommand, ToCabrilloAsksForTheSubmissionDetailsOnceAndKeepsThem) {
     h.keybook->menuClicked(Menu::mnuToCabrillo);
     EXPECT_NE(h.folder.read("N0CALL2026.log").find("CATEGORY-POWER: QRP\r\n"), std::string::npos);
     EXPECT_EQ(h.folder.read("KeybookSubmission.txt"),
-              "\"QRP\",\"PORTABLE\",\"ONE\",\"NON-ASSISTED\",\"OH\",\"\"\r\n");
+              "\"QRP\",\"PORTABLE\",\"ONE\",\"NON-ASSISTED\",\"OH\",\"\",\"\",\"\"\r\n");
 
     h.keybook->menuClicked(Menu::mnuToCabrillo);  // asked once: no form this time
     EXPECT_EQ(h.dialogs.detailsShown.size(), 2u);
     EXPECT_TRUE(h.dialogs.allAnswersUsed());
 
     // Print, Submission Details shows what is kept and changes it.
-    h.dialogs.answerSubmissionDetails(SubmissionDetails{"LOW", "FIXED", "ONE", "NON-ASSISTED", "OH", ""});
+    h.dialogs.answerSubmissionDetails(SubmissionDetails{"LOW", "FIXED", "ONE", "NON-ASSISTED", "OH", "", "", ""});
     h.keybook->menuClicked(Menu::mnuSubmissionDetails);
     EXPECT_EQ(h.dialogs.detailsShown.back(), chosen);
     EXPECT_EQ(readSubmissionDetails(h.disk)->power, "LOW");
+}
+
+// The contest period is kept with the other details; one that cannot be read is refused with
+// the reason and the details stay as they were.
+TEST_F(ReportCommand, SubmissionDetailsKeepTheContestPeriodOrSayWhyNot) {
+    const SubmissionDetails kept{"LOW", "FIXED", "ONE", "NON-ASSISTED", "OH", "", "2026-06-13 1400", "2026-06-14 0200"};
+    h.dialogs.answerSubmissionDetails(kept);
+    h.keybook->menuClicked(Menu::mnuSubmissionDetails);
+    EXPECT_EQ(readSubmissionDetails(h.disk), kept);
+
+    struct Case {
+        const char* start;
+        const char* end;
+        const char* why;
+    };
+    for (const Case& c : {Case{"2026-06-13", "2026-06-14 0200", "the start \"2026-06-13\" is not a UTC date"},
+                          Case{"2026-06-13 1400", "", "the end \"\" is not a UTC date"},
+                          Case{"2026-06-13 1400", "2026-06-13 1400", "the end 2026-06-13 1400 is not after the start"},
+                          Case{"2026-02-30 1400", "2026-03-01 0200", "the start \"2026-02-30 1400\" is not"}}) {
+        SubmissionDetails typed = kept;
+        typed.periodStart = c.start;
+        typed.periodEnd = c.end;
+        typed.power = "QRP";
+        h.dialogs.clear();
+        h.dialogs.answerSubmissionDetails(typed);
+        h.keybook->menuClicked(Menu::mnuSubmissionDetails);
+        EXPECT_EQ(readSubmissionDetails(h.disk), kept) << c.start << " " << c.end;
+        ASSERT_EQ(h.dialogs.texts().size(), 1u);
+        EXPECT_NE(h.dialogs.texts()[0].find(std::string("The submission details were not saved: ") + c.why),
+                  std::string::npos) << h.dialogs.texts()[0];
+    }
 }
 
 TEST_F(ReportCommand, CommandLineReviewListsWhatToQuestionAndSaysSoInItsExitStatus) {
@@ -267,6 +298,42 @@ TEST_F(ReportCommand, CommandLineReviewWritesInTheTerminalsCharacterSet) {
 namespace keybook::test {
 namespace {
 
+// Print, Cross-Check Logs: the folder picked is checked and the summary listed where the
+// review lists its questions; the reports go into its crosscheck folder, which a second check
+// does not take for a log received.
+TEST_F(ReportCommand, CrossCheckLogsListsTheSummaryAndWritesTheReportsBesideTheLogs) {
+    TempFolder received;
+    writeReceivedLogs(received);
+    h.dialogs.answerFolder(std::nullopt);  // Cancel: nothing is checked or written
+    h.keybook->menuClicked(Menu::mnuCrossCheck);
+    EXPECT_FALSE(std::filesystem::exists(received.path() / "crosscheck"));
+
+    const std::string folder = received.path().string();
+    for (int run = 0; run < 2; ++run) {
+        h.dialogs.answerFolder(folder);
+        h.keybook->menuClicked(Menu::mnuCrossCheck);
+        const std::string listed = h.window->text(Control::txtPrevCon);
+        EXPECT_TRUE(h.window->isVisible(Control::txtPrevCon));
+        for (const std::string& line :
+             {"  Cross-check of the logs in " + folder + ":\r\n", std::string("  2 logs, 4 contacts checked.\r\n"),
+              std::string("    OUT-OF-PERIOD: 1\r\n"), std::string("    UNIQUE: 1\r\n"),
+              "  As the contest period 2026-06-13 1400 to 2026-06-14 0200 UTC is from the Submission Details of " +
+                  folder + "/W6XX.\r\n",
+              "  " + folder + "/notes.txt was skipped: it is neither a Cabrillo log nor a Keybook submission file "
+                              "nor a data folder\r\n",
+              "  The reports and questioned.csv, a row per questioned contact, are in " + folder + "/crosscheck.\r\n"})
+            EXPECT_NE(listed.find(line), std::string::npos) << line << "\n" << listed;
+        EXPECT_EQ(listed.find("crosscheck was skipped"), std::string::npos) << listed;
+    }
+    const std::string rows = received.read("crosscheck/questioned.csv");
+    EXPECT_NE(rows.find("W6XX,2026-06-14,0215,40,CW,W1AW,OUT-OF-PERIOD"), std::string::npos) << rows;
+    EXPECT_NE(rows.find("W1AW,2026-06-13,1450,20,CW,K9NEW,UNIQUE"), std::string::npos) << rows;
+    EXPECT_NE(received.read("crosscheck/W6XX-crosscheck.txt").find("OUT-OF-PERIOD"), std::string::npos);
+    EXPECT_TRUE(received.exists("crosscheck/W1AW-crosscheck.txt"));
+    EXPECT_NE(received.read("crosscheck/crosscheck-logs.txt").find("W6XX"), std::string::npos);
+    EXPECT_TRUE(h.dialogs.allAnswersUsed());
+}
+
 // The log manager's cross-check on three kinds of log received: the reviewed submission file
 // of N0CALL, a Cabrillo log from another logger, and a Keybook data folder.
 TEST(CrossCheckCommand, ChecksEveryKindOfLogReceivedAndWritesItsReports) {
@@ -313,8 +380,44 @@ TEST(CrossCheckCommand, ChecksEveryKindOfLogReceivedAndWritesItsReports) {
 }
 
 TEST(CrossCheckCommand, RefusesArgumentsItDoesNotKnow) {
-    for (const char* args : {"--crosscheck", "--crosscheck --csv", "--crosscheck --fast x.log"})
+    for (const char* args : {"--crosscheck", "--crosscheck --csv", "--crosscheck --fast x.log",
+                             "--crosscheck --period \"2026-06-13 1400\" x.log",
+                             "--crosscheck --period \"2026-06-13 1400\" \"2026-06-13 1300\" x.log"})
         EXPECT_EQ(runExport(args).first, 2) << args;
+}
+
+// The contest period from --period, or else from a data folder's Submission Details: the
+// contact W6XX logged after the end is OUT-OF-PERIOD, whichever way the period was given, and
+// NIL (W1AW has no record of it) when none was.
+TEST(CrossCheckCommand, QuestionsContactsOutsideTheContestPeriod) {
+    TempFolder received, reports;
+    writeReceivedLogs(received);
+    const std::string csv = (reports.path() / "questioned.csv").string();
+    const std::string w6xx = (received.path() / "W6XX").string();
+    const std::string inputs = " " + (received.path() / "W1AW.log").string() + " " + w6xx;
+    struct Case {
+        const char* what;
+        std::string args;
+        bool withDetails;
+        const char* verdict;
+    };
+    for (const Case& c : {Case{"the folder's details", "", true, "OUT-OF-PERIOD"},
+                          Case{"--period over the details", "--period \"2026-06-13 1400\" \"2026-06-14 0300\"", true,
+                               "NIL"},
+                          Case{"no period", "", false, "NIL"},
+                          Case{"--period", "--period \"2026-06-13 1400\" \"2026-06-14 02:00\"", false,
+                               "OUT-OF-PERIOD"}}) {
+        if (!c.withDetails) std::filesystem::remove(received.path() / "W6XX" / "KeybookSubmission.txt");
+        const auto [status, output] = runExport("--crosscheck --csv " + csv + " " + c.args + inputs);
+        EXPECT_EQ(status, 0) << c.what << output;
+        const std::string rows = reports.read("questioned.csv");
+        EXPECT_NE(rows.find(std::string("W6XX,2026-06-14,0215,40,CW,W1AW,") + c.verdict), std::string::npos)
+            << c.what << "\n" << rows;
+        EXPECT_EQ(rows.find("W1AW,2026-06-13,1403"), std::string::npos) << c.what << "\n" << rows;
+        EXPECT_EQ(output.find("is from the Submission Details of " + w6xx) != std::string::npos,
+                  c.withDetails && c.args.empty())
+            << c.what << output;
+    }
 }
 
 }  // namespace

@@ -152,3 +152,36 @@ TEST(CrossCheck, CallsOneCharacterApart) {
 
 }  // namespace
 }  // namespace keybook::test
+
+namespace keybook::test {
+namespace {
+
+// The contest period as the operator types it in Submission Details or on the command line.
+TEST(ContestPeriod, ReadsTwoUtcMomentsOrSaysWhyNot) {
+    const long long start = *utcMinute(2026, 12, 12, 14, 0), end = *utcMinute(2026, 12, 13, 2, 0);
+    struct Case {
+        const char *start, *end;
+        std::optional<ContestPeriod> period;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"2026-12-12 1400", "2026-12-13 0200", ContestPeriod{start, end}, ""},
+        {" 2026-12-12 14:00 ", "2026-12-13  02:00", ContestPeriod{start, end}, ""},
+        {"", "", std::nullopt, ""},  // not given: no question of time
+        {"2026-12-12", "2026-12-13 0200", std::nullopt,
+         "the start \"2026-12-12\" is not a UTC date and time like 2026-12-12 1400"},
+        {"2026-12-12 1400", "", std::nullopt, "the end \"\" is not a UTC date and time like 2026-12-13 0200"},
+        {"2026-12-12 2460", "2026-12-13 0200", std::nullopt,
+         "the start \"2026-12-12 2460\" is not a UTC date and time like 2026-12-12 1400"},
+        {"2026-12-13 0200", "2026-12-12 1400", std::nullopt,
+         "the end 2026-12-12 1400 is not after the start 2026-12-13 0200"},
+    };
+    for (const Case& c : cases) {
+        std::string why;
+        EXPECT_EQ(contestPeriod(c.start, c.end, &why), c.period) << c.start << " / " << c.end;
+        EXPECT_EQ(why, c.why) << c.start << " / " << c.end;
+    }
+}
+
+}  // namespace
+}  // namespace keybook::test

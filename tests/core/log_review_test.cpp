@@ -28,13 +28,18 @@ struct Case {
     const char* name;
     std::vector<QsoRecord> log;
     std::vector<std::string> lines;  // what the review lists, in order
+    const char* periodStart = "";    // as the Submission Details hold it
+    const char* periodEnd = "";
 };
 
 class Review : public testing::TestWithParam<Case> {};
 
 TEST_P(Review, ListsWhatALogManagerWouldQuestion) {
     std::vector<std::string> lines;
-    for (const ReviewFinding& f : reviewLog(fixture(GetParam().log))) lines.push_back(reviewLine(f));
+    ReviewInput in = fixture(GetParam().log);
+    in.periodStart = GetParam().periodStart;
+    in.periodEnd = GetParam().periodEnd;
+    for (const ReviewFinding& f : reviewLog(in)) lines.push_back(reviewLine(f));
     EXPECT_EQ(lines, GetParam().lines);
 }
 
@@ -93,6 +98,20 @@ const Case kCases[] = {
       qso("W2XYZ", "042", "BOB", "20", "PHN", "01/02/2027", "14:00")},
      {"12/06/2025 14:00  K1ABC     dated 2025, the contest year is 2026",
       "01/02/2027 14:00  W2XYZ     dated 2027, the contest year is 2026"}},
+    // The start counts, the end does not; a period written with a colon reads the same.
+    {"OutsideTheContestPeriod",
+     {qso("K1ABC", "042", "ANN", "20", "PHN", "12/06/2026", "13:59"),
+      qso("W2XYZ", "042", "BOB", "20", "PHN", "12/06/2026", "14:00"),
+      qso("W2XYZ", "042", "BOB", "40", "PHN", "12/07/2026", "01:59"),
+      qso("K1ABC", "042", "ANN", "40", "PHN", "12/07/2026", "02:00")},
+     {"12/06/2026 13:59  K1ABC     outside the contest period (2026-12-06 1400 to 2026-12-07 02:00 UTC)",
+      "12/07/2026 02:00  K1ABC     outside the contest period (2026-12-06 1400 to 2026-12-07 02:00 UTC)"},
+     "2026-12-06 1400", "2026-12-07 02:00"},
+    // A period that cannot be read judges nothing rather than everything.
+    {"UnreadablePeriodIsLeftOut",
+     {qso("K1ABC", "042", "ANN", "20", "PHN", "12/06/2026", "13:59")},
+     {},
+     "2026-12-06", "2026-12-07 0200"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Logs, Review, testing::ValuesIn(kCases),
@@ -127,6 +146,15 @@ TEST(ReviewFolder, ReadsTheFolderAndChangesNothing) {
     ASSERT_EQ(reviewLog(in).size(), 1u);
     EXPECT_EQ(reviewLog(in)[0].record, 1u);
     EXPECT_EQ(h.folder.read("cvqsolog.txt"), log);
+
+    // The period comes from the Submission Details; a file written before it was asked has none.
+    h.folder.write("KeybookSubmission.txt", "\"LOW\",\"FIXED\",\"ONE\",\"NON-ASSISTED\",\"OH\",\"\"\r\n");
+    EXPECT_EQ(readReviewInput(h.disk).periodStart, "");
+    h.folder.write("KeybookSubmission.txt", "\"LOW\",\"FIXED\",\"ONE\",\"NON-ASSISTED\",\"OH\",\"\","
+                                            "\"2026-12-06 1400\",\"2026-12-07 0200\"\r\n");
+    const ReviewInput dated = readReviewInput(h.disk);
+    EXPECT_EQ(dated.periodStart, "2026-12-06 1400");
+    EXPECT_EQ(dated.periodEnd, "2026-12-07 0200");
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "app/session/start_message.h"
 #include "gui_support.h"
 #include "gui/qt_application.h"
+#include "gui/qt_dialogs.h"
 #include "gui/qt_main_window.h"
 #include "gui/send_text_window.h"
 #include "gui/window_handlers.h"
@@ -724,11 +725,69 @@ TEST_F(KeybookWindow, SubmissionDetailsAreChosenFromTheKeyboardAndKept) {
         QTest::keyClick(form->focusWidget(), Qt::Key_Tab);
         QTest::keyClick(form->focusWidget(), Qt::Key_Tab);
         QTest::keyClicks(form->focusWidget(), "oh");  // location
+        QTest::keyClick(form->focusWidget(), Qt::Key_Tab);  // operators: left empty
+        QTest::keyClick(form->focusWidget(), Qt::Key_Tab);
+        QTest::keyClicks(form->focusWidget(), "2026-12-12 1400");  // the contest begins
+        QTest::keyClick(form->focusWidget(), Qt::Key_Tab);
+        QTest::keyClicks(form->focusWidget(), "2026-12-13 02:00x");  // a stray letter is not taken
         QTest::keyClick(form->focusWidget(), Qt::Key_Return);
     });
     window.action(Menu::mnuSubmissionDetails)->trigger();
     EXPECT_EQ(folder.read("KeybookSubmission.txt"),
-              "\"HIGH\",\"FIXED\",\"ONE\",\"NON-ASSISTED\",\"OH\",\"\"\r\n");
+              "\"HIGH\",\"FIXED\",\"ONE\",\"NON-ASSISTED\",\"OH\",\"\",\"2026-12-12 1400\",\"2026-12-13 02:00\"\r\n");
+
+    // Opened again, the form shows the period kept: Return alone keeps it as it is.
+    QTimer::singleShot(0, &window, [&] {
+        QWidget* form = nullptr;
+        QTest::qWaitFor([&] { return (form = QApplication::activeModalWidget()) != nullptr; }, 3000);
+        ASSERT_NE(form, nullptr);
+        ASSERT_TRUE(bringToFront(*form));
+        QTest::keyClick(form->focusWidget(), Qt::Key_Return);
+    });
+    const std::string kept = folder.read("KeybookSubmission.txt");
+    window.action(Menu::mnuSubmissionDetails)->trigger();
+    EXPECT_EQ(folder.read("KeybookSubmission.txt"), kept);
+}
+
+// The Qt dialogs with the folder chooser answered, as the log manager would pick the folder
+// of logs received in it; every other dialog is the real one.
+class FolderPicking : public qt::QtDialogs {
+public:
+    explicit FolderPicking(std::string folder) : folder_(std::move(folder)) {}
+    std::optional<std::string> chooseFolder(std::string_view title, const std::string&) override {
+        titles.emplace_back(title);
+        return folder_;
+    }
+    std::vector<std::string> titles;
+
+private:
+    std::string folder_;
+};
+
+TEST_F(KeybookWindow, CrossCheckLogsListsTheSummaryOfTheFolderPicked) {
+    seedRegistered();
+    TempFolder received;
+    writeReceivedLogs(received);
+    auto dialogs = std::make_unique<FolderPicking>(received.path().string());
+    FolderPicking& picking = *dialogs;
+    app = std::make_unique<QtApplication>(folder.path(), std::move(dialogs));
+    app->start();
+    QtMainWindow& window = *app->mainWindow();
+    ASSERT_TRUE(bringToFront(window));
+
+    window.action(Menu::mnuCrossCheck)->trigger();
+    EXPECT_EQ(picking.titles, std::vector<std::string>{"Cross-Check Logs"});
+    auto* listing = static_cast<QPlainTextEdit*>(window.widget(Control::txtPrevCon));
+    ASSERT_TRUE(listing->isVisible());
+    const std::string shown = listing->toPlainText().toStdString();
+    EXPECT_NE(shown.find("2 logs, 4 contacts checked."), std::string::npos) << shown;
+    EXPECT_NE(shown.find("OUT-OF-PERIOD: 1"), std::string::npos) << shown;
+    EXPECT_NE(received.read("crosscheck/questioned.csv").find("W6XX,2026-06-14,0215,40,CW,W1AW,OUT-OF-PERIOD"),
+              std::string::npos);
+
+    // The operator goes back to logging: the cursor is still in the call box.
+    keys("w1aw");
+    EXPECT_EQ(box(Control::txtCallsign)->text(), QStringLiteral("W1AW"));
 }
 
 }  // namespace

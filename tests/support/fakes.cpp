@@ -279,6 +279,10 @@ std::optional<SubmissionDetails> ScriptedDialogs::editSubmissionDetails(const Su
     return nextAnswer(details_, "Submission Details");
 }
 
+std::optional<std::string> ScriptedDialogs::chooseFolder(std::string_view title, const std::string&) {
+    return nextAnswer(folders_, std::string(title).c_str());
+}
+
 bool FakeRig::open(const RigSettings& s, std::string& why) {
     std::lock_guard lock(dial_->mutex);
     dial_->opened.push_back(s);

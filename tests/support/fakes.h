@@ -216,12 +216,15 @@ public:
     void answerSubmissionDetails(std::optional<SubmissionDetails> d) { details_.push_back(std::move(d)); }
     std::optional<SubmissionDetails> editSubmissionDetails(const SubmissionDetails& current) override;
     std::vector<SubmissionDetails> detailsShown;
+    // The folder chooser: the folder to pick, or nothing for Cancel.
+    void answerFolder(std::optional<std::string> f) { folders_.push_back(std::move(f)); }
+    std::optional<std::string> chooseFolder(std::string_view title, const std::string& start) override;
 
     const std::vector<Shown>& shown() const { return shown_; }
     std::vector<std::string> texts() const;
     bool allAnswersUsed() const {
         return answers_.empty() && inputs_.empty() && rigSettings_.empty() && details_.empty() &&
-               keyerSettings_.empty();
+               keyerSettings_.empty() && folders_.empty();
     }
     void clear() { shown_.clear(); }
 
@@ -235,6 +238,7 @@ private:
     std::deque<std::optional<RigSettings>> rigSettings_;
     std::deque<std::optional<KeyerChoice>> keyerSettings_;
     std::deque<std::optional<SubmissionDetails>> details_;
+    std::deque<std::optional<std::string>> folders_;
     std::vector<Shown> shown_;
 };
 

@@ -103,9 +103,29 @@ void Harness::build() {
                  makeRig, rigOverride, &contactTable, makeKeyer, keyerOverride,
                  [](const std::string& device) -> std::unique_ptr<ByteLink> {
                      return std::make_unique<PosixByteLink>(device);
-                 }});
+                 },
+                 &receivedFiles});
     window->onGotFocus = [this](Control c) { keybook->gotFocus(c); };
     window->onLostFocus = [this](Control c) { keybook->lostFocus(c); };
+}
+
+void writeReceivedLogs(const TempFolder& received) {
+    received.write("W1AW.log",
+                   "START-OF-LOG: 3.0\r\nCALLSIGN: W1AW\r\n"
+                   "QSO: 14030 CW 2026-06-13 1403 W1AW          599 123 BOB        W6XX          599 302 ANN\r\n"
+                   "QSO: 14030 CW 2026-06-13 1450 W1AW          599 123 BOB        K9NEW         599 210 NED\r\n"
+                   "END-OF-LOG:\r\n");
+    received.write("notes.txt", "a letter to the log manager\r\n");
+    std::filesystem::create_directory(received.path() / "W6XX");
+    received.write("W6XX/LogOnFile.txt",
+                   "\"W6XX\",\"302\",\"1 Main St\",\"CA\",\"599\",\"ANN\",\"Lake Feeder\",\"Town\",\"90000\",\"2026\",8,\"\"\r\n");
+    received.write("W6XX/cvqsolog.txt",
+                   QsoRecord::fromFields({"W1AW", "599", "599", "123", "BOB", "20", "CW", "06/13/2026", "14:03", ""})
+                           .toLine() + "\r\n" +
+                       QsoRecord::fromFields({"W1AW", "599", "599", "123", "BOB", "40", "CW", "06/14/2026", "02:15", ""})
+                           .toLine() + "\r\n");
+    received.write("W6XX/KeybookSubmission.txt", "\"LOW\",\"FIXED\",\"ONE\",\"NON-ASSISTED\",\"CA\",\"\","
+                                                 "\"2026-06-13 1400\",\"2026-06-14 0200\"\r\n");
 }
 
 void seedRegistered(const TempFolder& folder) {

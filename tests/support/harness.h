@@ -12,6 +12,7 @@
 #include "app/session/registration.h"
 #include "logbook/file_error.h"
 #include "os/os_data_folder.h"
+#include "os/os_received_files.h"
 #include "support/fakes.h"
 
 namespace keybook::test {
@@ -73,6 +74,10 @@ std::string registrationLine(const std::string& call = "N0CALL", const std::stri
 
 // A folder where Keybook starts straight into the main window: the chapter table, a
 // registration and "NoGreeting.txt" holding "NO".
+// A folder of logs received, as a log manager keeps it: W1AW's Cabrillo log from another
+// logger, W6XX's Keybook data folder (its Submission Details give the contest period) and a
+// letter. W6XX logged W1AW once more after the end, and W1AW logged K9NEW whom no one else did.
+void writeReceivedLogs(const TempFolder& received);
 void seedRegistered(const TempFolder& folder);
 
 class Harness {
@@ -135,6 +140,8 @@ public:
         return std::unique_ptr<Rig>(std::make_unique<FakeRig>(dial));
     };
     FakeContactTable contactTable;
+    // The log manager's folders of logs received, on the disk.
+    OsReceivedFiles receivedFiles;
     // Runs what the rig's thread handed to the window until `done` holds; false after 5 s.
     bool waitForWindow(const std::function<bool()>& done);
     std::unique_ptr<Keybook> keybook;

@@ -8,6 +8,10 @@
 #include "app/session/registration.h"
 #include "logbook/utc_clock.h"
 #include "reports/export_files.h"
+#include "logbook/data_files.h"
+#include "logbook/file_error.h"
+#include "tools/cross_check.h"
+#include "tools/cross_check_folder.h"
 #include "tools/log_review.h"
 
 namespace keybook {
@@ -41,6 +45,13 @@ bool Keybook::mnuSubmissionDetails_Click() {
     const std::optional<SubmissionDetails> edited =
         dialogs_.editSubmissionDetails(readSubmissionDetails(files_).value_or(SubmissionDetails{}));
     if (!edited) return false;
+    // A period that cannot be read would let the review and the cross-check judge no time.
+    if (std::string why; !contestPeriod(edited->periodStart, edited->periodEnd, &why) && !why.empty()) {
+        dialogs_.notice("The submission details were not saved: " + why +
+                            ". Give the contest period's start and end in UTC, or leave both empty.",
+                        Icon::Exclamation);
+        return false;
+    }
     try {
         writeSubmissionDetails(files_, *edited);
     } catch (const KeybookError& e) {
@@ -129,6 +140,30 @@ void Keybook::mnuReviewLog_Click() {
     if (!uniques.empty()) listed += "  " + uniques + "\r\n";
     showListing(listed);
     reviewListed_ = std::move(found);  // a double click opens the contact in Edit Contacts
+}
+
+// The log manager's check of every log received, shown where the review lists its questions.
+// The log manager's own history file names the members; the reports go into the folder's
+// crosscheck folder, beside the logs.
+void Keybook::mnuCrossCheck_Click() {
+    if (!receivedFiles_) return;
+    const std::optional<std::string> folder = dialogs_.chooseFolder("Cross-Check Logs", files_.location());
+    if (!folder) return;
+    std::string history;
+    if (files_.exists(files::kHistory)) {
+        try {
+            history = files_.readText(files::kHistory);
+        } catch (const FileError&) {
+            // Without the members the check still runs; a call no one else logged stays UNIQUE.
+        }
+    }
+    const SubmissionDetails own = readSubmissionDetails(files_).value_or(SubmissionDetails{});
+    const std::string checked = crossCheckFolder(*receivedFiles_, *folder, history, own.periodStart, own.periodEnd);
+    std::string listed;
+    std::string_view line;
+    for (LineCursor lines(checked); lines.next(line);)
+        listed += "  " + std::string(line) + "\r\n";
+    showListing("  Cross-check of the logs in " + *folder + ":\r\n" + listed);
 }
 
 }  // namespace keybook
