@@ -69,15 +69,7 @@ int main(int argc, char* argv[]) {
     // The status bar names the folder in full, whatever folder a later dialog starts in.
     keybook::qt::QtApplication app(std::filesystem::absolute(choice.folder, ec));
     app.setShippedChapterTable(shippedChapterTable());
-    if (options.rig) app.overrideRig(*options.rig);
-    if (options.keyer) {
-        app.overrideKeyer(*options.keyer);
-        // The port commands open their devices by these names: SetPort 1 and 2 both key the
-        // device named, as either opens a WinKeyer, whichever the operator is used to.
-        if (options.keyer->kind == keybook::KeyerChoice::Kind::Dtr)
-            for (const char* port : {"KEYBOOK_PORT1", "KEYBOOK_PORT2"})
-                setenv(port, options.keyer->device.c_str(), 1);
-    }
+    app.takeCommandLine(options);
     app.start();
     if (app.ended()) return std::filesystem::is_directory(choice.folder, ec) ? 0 : 2;
     return QApplication::exec();

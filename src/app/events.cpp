@@ -114,6 +114,8 @@ void Keybook::menuClicked(Menu m) {
         case Menu::mnuCrossCheck: mnuCrossCheck_Click(); break;
         case Menu::mnuEditContacts: mnuEditContacts_Click(); break;
         case Menu::mnuFastEntry: mnuFastEntry_Click(); break;
+        case Menu::mnuStartPractice: practice_.mnuStartPractice_Click(); break;
+        case Menu::mnuEndPractice: practice_.mnuEndPractice_Click(); break;
         case Menu::mnuHistFileAdd: mnuHistFileAdd_Click(); break;
         case Menu::mnuHistoryFileOn:
             HistoryFile_ = "On";
@@ -149,6 +151,7 @@ void Keybook::timerTick(TimerId t) {
         case TimerId::Timer2: Timer2_Timer(); break;
         case TimerId::Timer3: Timer3_Timer(); break;
         case TimerId::AutoCq: keying_.autoCqPauseEnded(); break;
+        case TimerId::Practice: practice_.tick(); break;
     }
 }
 

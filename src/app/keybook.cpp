@@ -40,7 +40,9 @@ Keybook::Keybook(Platform p)
               keyerBuilder(p.serial, p.keyingClock, p.threadPriority, p.openLink, rig_.control()),
               p.keyerOverride ? *p.keyerOverride : readKeyerSettings(p.files),
               p.makeKeyer ? p.makeKeyer() : nullptr,
-              KeyingStation{myCall_, myName_, HomeChap_, recordCount_}) {
+              KeyingStation{myCall_, myName_, HomeChap_, recordCount_}),
+      practice_(p.window, p.dialogs, p.files, p.clock, p.keyingClock, keying_, myCall_,
+                std::move(p.makeSound), [this](std::string_view text) { showListing(text); }) {
     if (p.contactTable)
         editor_ = std::make_unique<ContactEditor>(*p.contactTable, dialogs_, files_,
                                                   [this] { logRewritten(); });

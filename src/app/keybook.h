@@ -13,6 +13,7 @@
 
 #include "app/entry/entry_state.h"
 #include "app/keying/keying.h"
+#include "app/practice/practice_mode.h"
 #include "app/rig/rig_follow.h"
 #include "keyer/keying_clock.h"
 #include "logbook/file_error.h"
@@ -58,6 +59,8 @@ struct Platform {
     std::function<std::unique_ptr<ByteLink>(const std::string& device)> openLink = {};
     // The folder of logs a log manager received; Cross-Check Logs is refused without it.
     ReceivedFiles* receivedFiles = nullptr;
+    // Where practice sound goes; without it practice runs silent.
+    std::function<std::unique_ptr<SoundOutput>()> makeSound = {};
 };
 
 class ContactEditor;
@@ -181,6 +184,9 @@ public:
     // Rig control: band and mode follow the radio while it is connected.
     RigFollow& rig() { return rig_; }
 
+    // Practice: callers from the history file, the contest log left alone.
+    Practice& practice() { return practice_; }
+
 private:
     void loadChaptersWorked();
     void finishInterruptedRewrite();
@@ -189,7 +195,10 @@ private:
     void fillRecentLogAtStartUp();
     void showStartMessage(bool registered);
     void ensureNoGreeting();
-    void logContact();
+    // True when the contact was logged (in practice, into the practice).
+    bool logContact();
+    bool logPracticeContact();
+    void clearLoggedEntry();
     bool ensureEntryChecked();
     void runCallCheck();
     void forgetCheckedCall();
@@ -246,6 +255,8 @@ private:
     // After the registration values and recordCount_, which it reads, and after the rig,
     // whose thread the rig keyer hands its texts to until the keyer is gone.
     Keying keying_;
+    // After the keying, whose keyer it stands in for while practising.
+    Practice practice_;
 
     std::unique_ptr<ContactEditor> editor_;
     std::unique_ptr<CallIndex> calls_;

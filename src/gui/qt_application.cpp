@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QTimer>
+#include <cstdlib>
 #include <system_error>
 
 #include "app/session/data_folder_choice.h"
@@ -17,6 +18,8 @@
 #include "gui/qt_contact_table.h"
 #include "gui/qt_dialogs.h"
 #include "gui/qt_main_window.h"
+#include "gui/qt_sound_output.h"
+#include "practice/practice_audio.h"
 
 namespace keybook::qt {
 
@@ -88,7 +91,11 @@ void QtApplication::loadMainWindow() {
                  [](const std::string& device) -> std::unique_ptr<ByteLink> {
                      return std::make_unique<PosixByteLink>(device);
                  },
-                 &receivedFiles_});
+                 &receivedFiles_,
+                 [wav = practiceWav_]() -> std::unique_ptr<SoundOutput> {
+                     if (!wav.empty()) return std::make_unique<practice::WavFileOutput>(wav);
+                     return std::make_unique<QtSoundOutput>();
+                 }});
     Keybook& keybook = handlers->keybook();
     window->contactTable().attach(keybook.contactEditor());
     window->attach(std::move(handlers));
@@ -102,6 +109,19 @@ void QtApplication::loadMainWindow() {
         }
     });
     keybook.Form_Load();
+}
+
+void QtApplication::takeCommandLine(const CommandLine& options) {
+    if (options.rig) overrideRig(*options.rig);
+    if (options.keyer) {
+        overrideKeyer(*options.keyer);
+        // The port commands open their devices by these names: SetPort 1 and 2 both key the
+        // device named, as either opens a WinKeyer, whichever the operator is used to.
+        if (options.keyer->kind == KeyerChoice::Kind::Dtr)
+            for (const char* port : {"KEYBOOK_PORT1", "KEYBOOK_PORT2"})
+                setenv(port, options.keyer->device.c_str(), 1);
+    }
+    if (!options.practiceWav.empty()) setPracticeWav(options.practiceWav);
 }
 
 void QtApplication::endProgram() {

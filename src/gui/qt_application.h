@@ -12,6 +12,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/session/command_line.h"
 #include "app/session/registration.h"
 #include "keyer/keyer_output.h"
 #include "keyer/keying_clock.h"
@@ -43,6 +44,10 @@ public:
     void overrideRig(const RigSettings& settings) { rigOverride_ = settings; }
     // The keyer from the command line, in place of the one chosen in Keyer Settings.
     void overrideKeyer(KeyerChoice choice) { keyerOverride_ = std::move(choice); }
+    // Practice sound into this WAV file instead of the sound output (--practice-wav).
+    void setPracticeWav(std::string path) { practiceWav_ = std::move(path); }
+    // What the command line asks of this run: rig, keyer, practice sound.
+    void takeCommandLine(const CommandLine& options);
     // The chapter table a chosen folder without one is given (the installed copy).
     void setShippedChapterTable(std::filesystem::path table) { shippedTable_ = std::move(table); }
     // Asks which folder File, Open Data Folder opens; empty for Cancel. A file dialog by
@@ -92,6 +97,7 @@ private:
     bool reloadPending_ = false;
     std::optional<RigSettings> rigOverride_;
     std::optional<KeyerChoice> keyerOverride_;
+    std::string practiceWav_;
 };
 
 }  // namespace keybook::qt

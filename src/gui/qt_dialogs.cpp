@@ -3,6 +3,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDoubleSpinBox>
+#include <QSpinBox>
+#include <QTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QFormLayout>
@@ -41,6 +44,30 @@ QMessageBox::StandardButton run(std::string_view text, Icon icon, std::string_vi
     box.setDefaultButton(preselected);
     box.setEscapeButton(escape);
     return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
+// A number box whose value a digit typed on arrival replaces, however the cursor came in, as
+// in the entry row.
+template <class Box>
+class ReplacingBox : public Box {
+public:
+    using Box::Box;
+
+protected:
+    void focusInEvent(QFocusEvent* event) override {
+        Box::focusInEvent(event);
+        QTimer::singleShot(0, this, [this] { this->selectAll(); });
+    }
+};
+
+// The form above OK and Cancel; Enter presses OK, Escape Cancel.
+void addOkCancel(QDialog& dialog, QFormLayout* form) {
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addLayout(form);
+    layout->addWidget(buttons);
 }
 
 }  // namespace
@@ -113,12 +140,7 @@ std::optional<SubmissionDetails> QtDialogs::editSubmissionDetails(const Submissi
     };
     QLineEdit* start = periodBox("Contest &begins (UTC)", current.periodStart, "e.g. 2026-12-12 1400");
     QLineEdit* end = periodBox("Contest &ends (UTC)", current.periodEnd, "e.g. 2026-12-13 0200");
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    auto* layout = new QVBoxLayout(&dialog);
-    layout->addLayout(form);
-    layout->addWidget(buttons);
+    addOkCancel(dialog, form);
     power->setFocus();  // the form opens on its first choice
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return SubmissionDetails{power->currentText().toStdString(),      station->currentText().toStdString(),
@@ -126,6 +148,38 @@ std::optional<SubmissionDetails> QtDialogs::editSubmissionDetails(const Submissi
                              toCp1252(location->text().trimmed().toUpper()),
                              toCp1252(operators->text().trimmed().toUpper()),
                              start->text().simplified().toStdString(), end->text().simplified().toStdString()};
+}
+
+std::optional<PracticeSettings> QtDialogs::editPracticeSettings(const PracticeSettings& current) {
+    QDialog dialog(QApplication::activeWindow());
+    dialog.setWindowTitle(QStringLiteral("Start Practice"));
+    auto* form = new QFormLayout;
+    auto whole = [&](const char* label, int low, int high, int now, const char* suffix) {
+        auto* box = new ReplacingBox<QSpinBox>(&dialog);
+        box->setRange(low, high);
+        box->setValue(now);
+        box->setSuffix(QString::fromUtf8(suffix));
+        form->addRow(QString::fromUtf8(label), box);
+        return box;
+    };
+    QSpinBox* minutes = whole("&Minutes", 1, 240, current.minutes, " min");
+    auto* activity = new ReplacingBox<QDoubleSpinBox>(&dialog);
+    activity->setRange(0.2, 6);
+    activity->setDecimals(1);
+    activity->setSingleStep(0.5);
+    activity->setValue(current.activity);
+    form->addRow(QStringLiteral("&Callers per CQ"), activity);
+    QSpinBox* fading = whole("&Fading", 0, 100, current.fadingPercent, " %");
+    QSpinBox* noise = whole("&Noise", 0, 100, current.noisePercent, " %");
+    QSpinBox* pitch = whole("&Pitch spread", 0, 400, current.pitchSpreadHz, " Hz");
+    QSpinBox* speed = whole("Spee&d spread", 0, 14, current.speedSpreadWpm, " wpm");
+    // The same seed plays the same callers again.
+    QSpinBox* seed = whole("&Seed", 1, 999999999, int(current.seed), "");
+    addOkCancel(dialog, form);
+    minutes->setFocus();
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return PracticeSettings{minutes->value(),  activity->value(), fading->value(), noise->value(),
+                            pitch->value(),    speed->value(),    std::uint32_t(seed->value())};
 }
 
 std::optional<std::string> QtDialogs::chooseFolder(std::string_view title, const std::string& start) {

@@ -16,6 +16,7 @@ public:
     std::optional<RigSettings> editRigSettings(const RigSettings& current) override;
     std::optional<KeyerChoice> editKeyerSettings(const KeyerChoice& current) override;
     std::optional<SubmissionDetails> editSubmissionDetails(const SubmissionDetails& current) override;
+    std::optional<PracticeSettings> editPracticeSettings(const PracticeSettings& current) override;
     std::optional<std::string> chooseFolder(std::string_view title, const std::string& start) override;
 };
 

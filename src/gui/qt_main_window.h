@@ -115,7 +115,7 @@ private:
 
     MainWindowWidgets w_;
     MenuActions actions_{};
-    std::array<QTimer*, 4> timers_{};
+    std::array<QTimer*, 5> timers_{};  // one for each TimerId
     QLabel* rigStatus_ = nullptr;
     QLabel* folderStatus_ = nullptr;
     QLabel* rate_ = nullptr;

@@ -53,7 +53,7 @@
     X(mnuBandMode10) X(mnuBandMode15) X(mnuBandMode20) X(mnuBandMode40)                  \
     X(mnuBandMode80) X(mnuBandMode160)                                                   \
     X(mnuTimers) X(mnuExit) X(mnuRigSettings) X(mnuReviewLog) X(mnuOpenDataFolder) X(mnuSubmissionDetails) \
-    X(mnuEditContacts) X(mnuFastEntry) X(mnuCrossCheck)
+    X(mnuEditContacts) X(mnuFastEntry) X(mnuCrossCheck) X(mnuStartPractice) X(mnuEndPractice)
 
 namespace keybook {
 
@@ -62,8 +62,9 @@ enum class Control { KEYBOOK_CONTROLS(KEYBOOK_ENUM_ITEM) };
 enum class Menu { KEYBOOK_MENUS(KEYBOOK_ENUM_ITEM) };
 #undef KEYBOOK_ENUM_ITEM
 
-// AutoCq: the pause between two calls of the auto-CQ.
-enum class TimerId { Timer1, Timer2, Timer3, AutoCq };
+// AutoCq: the pause between two calls of the auto-CQ. Practice: the practice session's
+// clock, its sound and its end.
+enum class TimerId { Timer1, Timer2, Timer3, AutoCq, Practice };
 
 // The twelve boxes of the registration form, in the order of the stored record.
 enum class LoginBox {

@@ -13,6 +13,7 @@
 #include "platform/controls.h"
 #include "platform/focus_router.h"
 #include "platform/keyer_choice.h"
+#include "platform/practice_settings.h"
 #include "platform/rig.h"
 #include "platform/send_text_window.h"
 #include "logbook/submission_details.h"
@@ -148,6 +149,8 @@ public:
     virtual std::optional<KeyerChoice> editKeyerSettings(const KeyerChoice& current) = 0;
     // The Submission Details form, filled with `current`; nothing when cancelled.
     virtual std::optional<SubmissionDetails> editSubmissionDetails(const SubmissionDetails& current) = 0;
+    // The Start Practice form, filled with `current`; nothing when cancelled.
+    virtual std::optional<PracticeSettings> editPracticeSettings(const PracticeSettings& current) = 0;
     // A folder chooser opening at `start`; nothing when cancelled.
     virtual std::optional<std::string> chooseFolder(std::string_view title, const std::string& start) = 0;
 };

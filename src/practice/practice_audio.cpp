@@ -97,8 +97,9 @@ std::vector<std::int16_t> renderSpan(const PracticeSession& session, double from
     return samples;
 }
 
-bool writeWav(const std::string& path, const std::vector<std::int16_t>& samples, int sampleRate) {
-    const std::uint32_t dataBytes = std::uint32_t(samples.size() * 2);
+namespace {
+
+std::string wavHeader(std::uint32_t dataBytes, int sampleRate) {
     std::string h = "RIFF";
     putLe(h, 36 + dataBytes, 4);
     h += "WAVEfmt ";
@@ -111,11 +112,64 @@ bool writeWav(const std::string& path, const std::vector<std::int16_t>& samples,
     putLe(h, 16, 2);
     h += "data";
     putLe(h, dataBytes, 4);
-    for (auto s : samples) putLe(h, std::uint16_t(s), 2);
+    return h;
+}
+
+std::string sampleBytes(const std::vector<std::int16_t>& samples) {
+    std::string bytes;
+    bytes.reserve(samples.size() * 2);
+    for (auto s : samples) putLe(bytes, std::uint16_t(s), 2);
+    return bytes;
+}
+
+}  // namespace
+
+bool writeWav(const std::string& path, const std::vector<std::int16_t>& samples, int sampleRate) {
+    const std::string h = wavHeader(std::uint32_t(samples.size() * 2), sampleRate) + sampleBytes(samples);
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(h.data(), std::streamsize(h.size()));
     out.close();
     return bool(out);
+}
+
+WavFileOutput::WavFileOutput(std::string path) : path_(std::move(path)) {}
+
+WavFileOutput::~WavFileOutput() { finish(); }
+
+bool WavFileOutput::start(int sampleRate) {
+    finish();
+    sampleRate_ = sampleRate;
+    dataBytes_ = 0;
+    failure_.clear();
+    out_.open(path_, std::ios::binary | std::ios::trunc);
+    // The sizes are filled in when the session ends.
+    const std::string h = wavHeader(0, sampleRate);
+    out_.write(h.data(), std::streamsize(h.size()));
+    if (!out_) {
+        failure_ = path_ + " cannot be written";
+        out_.close();
+        return false;
+    }
+    return true;
+}
+
+void WavFileOutput::write(const std::vector<std::int16_t>& samples) {
+    if (!out_.is_open()) return;
+    // The header counts in 32 bits: a file that would pass 4 GiB stops growing instead.
+    if (dataBytes_ + samples.size() * 2 > 0xFFFF'FFFFu - 36) return;
+    const std::string bytes = sampleBytes(samples);
+    out_.write(bytes.data(), std::streamsize(bytes.size()));
+    dataBytes_ += bytes.size();
+    if (!out_) failure_ = path_ + " could not be written whole";
+}
+
+void WavFileOutput::finish() {
+    if (!out_.is_open()) return;
+    out_.seekp(0);
+    const std::string h = wavHeader(std::uint32_t(dataBytes_), sampleRate_);
+    out_.write(h.data(), std::streamsize(h.size()));
+    out_.close();
+    if (!out_ && failure_.empty()) failure_ = path_ + " could not be written whole";
 }
 
 std::vector<std::int16_t> readWav(const std::string& path, int* sampleRate) {

@@ -24,6 +24,10 @@ public:
     void at(double seconds);
     std::vector<Transmission> cq(std::string_view text);
     std::vector<Transmission> exchange(std::string_view call, std::string_view text);
+    void plain(std::string_view text) { session_.sendPlain(text, operatorWpm_); }
+    // The keyer's speed changed (PgUp, the speed menu) while practising.
+    void setOperatorWpm(double wpm) { operatorWpm_ = wpm; }
+    double operatorWpm() const { return operatorWpm_; }
     void log(LoggedContact contact) { logged_.push_back(std::move(contact)); }
 
     bool over() const { return session_.over(); }

@@ -136,6 +136,12 @@ std::vector<Transmission> PracticeSession::cq(std::string_view text, double oper
     return replies;
 }
 
+Transmission PracticeSession::sendPlain(std::string_view text, double operatorWpm) {
+    Transmission t = send(-1, now_, std::string(text), operatorWpm);
+    now_ = t.endS;
+    return t;
+}
+
 std::vector<Transmission> PracticeSession::sendExchange(std::string_view call,
                                                         std::string_view text,
                                                         double operatorWpm) {

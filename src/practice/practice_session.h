@@ -92,6 +92,10 @@ public:
     std::vector<Transmission> sendExchange(std::string_view call, std::string_view text,
                                            double operatorWpm);
 
+    // What the operator sends that is neither a CQ nor an exchange ("TU", "AGN?"): heard as
+    // the sidetone, answered by nobody.
+    Transmission sendPlain(std::string_view text, double operatorWpm);
+
     const std::vector<Caller>& callers() const { return callers_; }
     const std::vector<Transmission>& transmissions() const { return sent_; }
     const Conditions& conditions() const { return conditions_; }

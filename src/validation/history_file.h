@@ -18,7 +18,9 @@ struct HistoryRecord {
 HistoryRecord parseHistoryLine(std::string_view line);
 std::string formatHistoryLine(const HistoryRecord&);
 
-// The first record whose call, blanks trimmed, equals the trimmed call.
+// The first record whose call, blanks trimmed, equals the trimmed call; when none does, the
+// first with the other spelling of zero (0 for the slashed zero Ø, or Ø for 0).
+std::string otherZeroSpelling(std::string_view call);
 std::optional<HistoryRecord> findInHistory(std::string_view fileText, std::string_view call);
 
 // The same answers as findInHistory for many calls, from one pass over the file: a review of

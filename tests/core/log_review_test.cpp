@@ -164,7 +164,9 @@ namespace keybook::test {
 namespace {
 
 // The review looks calls up through an index; it must answer exactly as the one-call search
-// the call box uses: the first record wins, calls compare trimmed and whole.
+// the call box uses: the first record wins, calls compare trimmed and whole, and a zero
+// spelled the other way (0 or the slashed zero the call box shows) finds the member when the
+// call as typed is not there.
 TEST(HistoryIndex, AnswersAsTheOneCallSearchDoes) {
     const std::string history =
         "\"K1AB\",\"012\",\"ANN\"\r\n"
@@ -172,9 +174,12 @@ TEST(HistoryIndex, AnswersAsTheOneCallSearchDoes) {
         "\"K1A \",\"042\",\"BOB\"\r\n"
         "\"K1A\",\"043\",\"CAL\"\r\n"
         "\"W\xD8" "X\",\" \",\"DEE\"\n"
+        "\"K0ZZ\",\"021\",\"EVA\"\r\n"
+        "\"N\xD8" "Q\",\"030\",\"SLASH\"\r\n\"N0Q\",\"031\",\"PLAIN\"\r\n"
         "\"K9Z\",\"007\"";
     const HistoryIndex index(history);
-    for (const char* call : {"K1A", " K1A ", "K1AB", "K1", "W\xD8" "X", "K9Z", "N0NE", ""}) {
+    for (const char* call : {"K1A", " K1A ", "K1AB", "K1", "W\xD8" "X", "K9Z", "N0NE", "", "W0X",
+                             "K\xD8" "ZZ", "K0ZZ", "N0Q", "N\xD8" "Q"}) {
         const std::optional<HistoryRecord> slow = findInHistory(history, call);
         const std::optional<HistoryRecord> fast = index.find(call);
         ASSERT_EQ(fast.has_value(), slow.has_value()) << call;
@@ -184,6 +189,11 @@ TEST(HistoryIndex, AnswersAsTheOneCallSearchDoes) {
         EXPECT_EQ(fast->name, slow->name) << call;
     }
     EXPECT_EQ(index.find("K1A")->name, "BOB");
+    EXPECT_EQ(index.find("W0X")->name, "DEE");
+    EXPECT_EQ(findInHistory(history, "K\xD8" "ZZ")->name, "EVA");
+    EXPECT_EQ(findInHistory(history, "N0Q")->name, "PLAIN");  // the spelling typed comes first
+    EXPECT_EQ(findInHistory(history, "N\xD8" "Q")->name, "SLASH");
+    EXPECT_FALSE(findInHistory(history, "N0NE"));
 }
 
 }  // namespace

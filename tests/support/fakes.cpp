@@ -279,6 +279,11 @@ std::optional<SubmissionDetails> ScriptedDialogs::editSubmissionDetails(const Su
     return nextAnswer(details_, "Submission Details");
 }
 
+std::optional<PracticeSettings> ScriptedDialogs::editPracticeSettings(const PracticeSettings& current) {
+    practiceShown.push_back(current);
+    return nextAnswer(practice_, "Start Practice");
+}
+
 std::optional<std::string> ScriptedDialogs::chooseFolder(std::string_view title, const std::string&) {
     return nextAnswer(folders_, std::string(title).c_str());
 }

@@ -216,6 +216,10 @@ public:
     void answerSubmissionDetails(std::optional<SubmissionDetails> d) { details_.push_back(std::move(d)); }
     std::optional<SubmissionDetails> editSubmissionDetails(const SubmissionDetails& current) override;
     std::vector<SubmissionDetails> detailsShown;
+    // The Start Practice form: the settings to enter, or nothing for Cancel.
+    void answerPracticeSettings(std::optional<PracticeSettings> p) { practice_.push_back(std::move(p)); }
+    std::optional<PracticeSettings> editPracticeSettings(const PracticeSettings& current) override;
+    std::vector<PracticeSettings> practiceShown;
     // The folder chooser: the folder to pick, or nothing for Cancel.
     void answerFolder(std::optional<std::string> f) { folders_.push_back(std::move(f)); }
     std::optional<std::string> chooseFolder(std::string_view title, const std::string& start) override;
@@ -224,7 +228,7 @@ public:
     std::vector<std::string> texts() const;
     bool allAnswersUsed() const {
         return answers_.empty() && inputs_.empty() && rigSettings_.empty() && details_.empty() &&
-               keyerSettings_.empty() && folders_.empty();
+               keyerSettings_.empty() && folders_.empty() && practice_.empty();
     }
     void clear() { shown_.clear(); }
 
@@ -239,6 +243,7 @@ private:
     std::deque<std::optional<KeyerChoice>> keyerSettings_;
     std::deque<std::optional<SubmissionDetails>> details_;
     std::deque<std::optional<std::string>> folders_;
+    std::deque<std::optional<PracticeSettings>> practice_;
     std::vector<Shown> shown_;
 };
 

@@ -104,7 +104,7 @@ void Harness::build() {
                  [](const std::string& device) -> std::unique_ptr<ByteLink> {
                      return std::make_unique<PosixByteLink>(device);
                  },
-                 &receivedFiles});
+                 &receivedFiles, makeSound});
     window->onGotFocus = [this](Control c) { keybook->gotFocus(c); };
     window->onLostFocus = [this](Control c) { keybook->lostFocus(c); };
 }

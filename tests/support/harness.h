@@ -140,6 +140,8 @@ public:
         return std::unique_ptr<Rig>(std::make_unique<FakeRig>(dial));
     };
     FakeContactTable contactTable;
+    // Where practice sound goes in the next build; none plays it nowhere.
+    std::function<std::unique_ptr<SoundOutput>()> makeSound;
     // The log manager's folders of logs received, on the disk.
     OsReceivedFiles receivedFiles;
     // Runs what the rig's thread handed to the window until `done` holds; false after 5 s.

@@ -117,7 +117,10 @@ void Keybook::takeDerivedComment(const std::string& before) {
         win_.setText(Control::txtComment, entry_.derivedComment());
 }
 
+// Practice contacts are not in the contest log: practice finds no dupes or earlier contacts
+// there, and a caller worked in the contest is a new contact in practice.
 void Keybook::CkBandMode() {
+    if (practice_.on()) return;
     const std::string call = trimBlanks(win_.text(Control::txtCallsign));
     const std::string band = trimBlanks(win_.text(Control::cboBand));
     const std::string mode = trimBlanks(win_.text(Control::cboMode));
@@ -156,6 +159,7 @@ void Keybook::CkBandMode() {
 }
 
 void Keybook::CkPrevCon() {
+    if (practice_.on()) return;
     const std::string call = trimBlanks(win_.text(Control::txtCallsign));
     if (call.empty()) return;
     win_.setText(Control::txtPrevCon, "");

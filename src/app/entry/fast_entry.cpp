@@ -102,9 +102,7 @@ void Keybook::fastEnter(Control box) {
     }
     // Complete: the box is left first, so its check (the chapter's) runs as for Tab.
     if (box != Control::txtComment && !leaveFor(box, Control::txtComment)) return;
-    const int before = recordCount_;
-    logContact();
-    if (keying && recordCount_ != before) keying_.sendFrom(Control::txtF3);
+    if (logContact() && keying) keying_.sendFrom(Control::txtF3);
 }
 
 void Keybook::fastEscape() {

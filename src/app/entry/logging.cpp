@@ -106,14 +106,15 @@ bool Keybook::ensureEntryChecked() {
     return true;
 }
 
-void Keybook::logContact() {
-    if (!ensureEntryChecked()) return;
+bool Keybook::logContact() {
+    if (!ensureEntryChecked()) return false;
+    if (practice_.on()) return logPracticeContact();
     if (delayinsert_ != 1) {
         tell("Not all functions completed correctly. Check your' chapters_Worked ' and run "
              "Recountif if duplicates exist");
         delayinsert_ = 0;
     }
-    if (refuseIncompleteEntry() || refuseQuoteInEntry() || !rig_.confirmOutOfBand()) return;
+    if (refuseIncompleteEntry() || refuseQuoteInEntry() || !rig_.confirmOutOfBand()) return false;
 
     const Band band = win_.band();
     const Mode mode = win_.mode();
@@ -131,7 +132,7 @@ void Keybook::logContact() {
         appendToLog(files_, record_);
     } catch (const KeybookError& e) {
         reportLoggingFailure(e);
-        return;
+        return false;
     }
     if (editor_) editor_->logAppended();
     if (calls_) calls_->addContact(record_);
@@ -147,7 +148,7 @@ void Keybook::logContact() {
         } catch (const KeybookError& e) {
             reportLoggingFailure(e);
         }
-        return;
+        return true;
     }
     if (record_.comment == kCommentBonus) {
         try {
@@ -158,12 +159,7 @@ void Keybook::logContact() {
     }
     appendChapterWorked(mode);
 
-    resetEntryState();
-    stopBandModeReminder();
-    for (Control c : {Control::txtCallsign, Control::txtYears, Control::txtRptRcv,
-                      Control::txtChapter, Control::txtName, Control::txtComment})
-        win_.setText(c, "");
-    CursorSet();
+    clearLoggedEntry();
 
     if (CountFlag_ == "Yes") countLoggedContact(band, mode);
     try {
@@ -171,6 +167,29 @@ void Keybook::logContact() {
     } catch (const KeybookError& e) {
         reportLoggingFailure(e);
     }
+    return true;
+}
+
+// The same checks as for the contest, then into the practice: no line in the contest log,
+// no chapter worked, no counter, no rate.
+bool Keybook::logPracticeContact() {
+    if (refuseIncompleteEntry() || refuseQuoteInEntry()) return false;
+    practice_.log(win_.text(Control::txtCallsign), win_.text(Control::txtChapter),
+                  win_.text(Control::txtName));
+    win_.setVisible(Control::txtNewChap, false);
+    win_.setVisible(Control::txtbonusclaim, false);
+    clearLoggedEntry();
+    return true;
+}
+
+// The entry is logged: the boxes are emptied for the next, the reports' defaults come back on Tab.
+void Keybook::clearLoggedEntry() {
+    resetEntryState();
+    stopBandModeReminder();
+    for (Control c : {Control::txtCallsign, Control::txtYears, Control::txtRptRcv,
+                      Control::txtChapter, Control::txtName, Control::txtComment})
+        win_.setText(c, "");
+    CursorSet();
 }
 
 void Keybook::appendChapterWorked(Mode mode) {

@@ -236,12 +236,37 @@ void Keying::sendFrom(Control box) {
     keyer_->send(text);
 }
 
+void Keying::beginPractice(std::unique_ptr<KeyerOutput> practice) {
+    if (practising()) return;
+    stopKeying();  // nothing queued for the transmitter goes on while practising
+    const Spacing spacing = keyer_->spacing();
+    setAside_ = std::move(keyer_);
+    keyer_ = std::move(practice);
+    attachKeyer();
+    setSpacing(spacing);  // and the speed
+    showCwMemories(true);
+}
+
+void Keying::endPractice() {
+    if (!practising()) return;
+    stopKeying();
+    const Spacing spacing = keyer_->spacing();
+    keyer_ = std::move(setAside_);
+    setSpacing(spacing);
+    showCwMemories(keyingPort_ != 0);
+}
+
 void Keying::rememberKeyedCall(std::string_view call) {
     keyedCall_ = call;
     keyedCallRecords_ = station_.recordCount;
 }
 
 bool Keying::menuClicked(Menu m) {
+    if (practising() && (m == Menu::cmmPort1 || m == Menu::cmmPort2 || m == Menu::mnudisablePort ||
+                         m == Menu::mnuKeyerSettings)) {
+        win_.showStatus("Practice is on and keys no port: choose Practice, End Practice first.");
+        return true;
+    }
     switch (m) {
         case Menu::cmmPort1: cmmPort1_Click(); return true;
         case Menu::cmmPort2: cmmPort2_Click(); return true;

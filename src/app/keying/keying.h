@@ -86,6 +86,13 @@ public:
     bool keyDown(int keyCode);
     bool keyUp(int keyCode);
 
+    // Practice: every message, typed character and Escape goes to `practice`, a keyer that
+    // keys no port, until endPractice; the keyer set aside keeps its port, idle, and the
+    // port and keyer commands wait for the practice to end.
+    void beginPractice(std::unique_ptr<KeyerOutput> practice);
+    void endPractice();
+    bool practising() const { return setAside_ != nullptr; }
+
     const KeyerSpeed& keyerSpeed() const { return keyerSpeed_; }
     int16_t stopsend() const { return keyer_->stopsend(); }
     KeyerOutput& keyer() { return *keyer_; }
@@ -101,6 +108,7 @@ private:
     KeyerChoice keyerChoice_;
     KeyerBuilder buildKeyer_;
     std::unique_ptr<KeyerOutput> keyer_;
+    std::unique_ptr<KeyerOutput> setAside_;  // the real keyer while practising
     std::string paddleText_;
     KeyerSpeed keyerSpeed_;
     int keyingPort_ = 0;  // the port the keyer holds open, 0 for none

@@ -20,7 +20,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
     bool anyRig = false;
     for (std::size_t i = 0; i < args.size() && out.error.empty(); ++i) {
         std::string option = args[i], value;
-        const bool takesValue = option.starts_with("--rig-") || option.starts_with("--keyer");
+        const bool takesValue = option.starts_with("--rig-") || option.starts_with("--keyer") ||
+                                option.starts_with("--practice-wav");
         if (const auto eq = option.find('='); takesValue && eq != std::string::npos) {
             value = option.substr(eq + 1);
             option.resize(eq);
@@ -55,6 +56,9 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
                 out.keyer = KeyerChoice{KeyerChoice::Kind::Rig, ""};
             else
                 out.error = "--keyer takes dtr:DEVICE, winkeyer:DEVICE or rig, not \"" + value + "\"";
+        } else if (option == "--practice-wav") {
+            if (value.empty()) out.error = "--practice-wav needs a file name";
+            else out.practiceWav = value;
         } else if (option.starts_with("-")) {
             out.error = "unknown option " + option;
         } else if (out.folder) {
@@ -92,6 +96,8 @@ std::string commandLineHelp() {
            "  --keyer rig           send CW as text through the rig's CAT link (Hamlib's\n"
            "                        send_morse); SetPort opens it while the rig is\n"
            "                        connected\n"
+           "  --practice-wav FILE   practice sound (the callers, the noise, your sidetone)\n"
+           "                        goes to FILE, a 16-bit WAV, instead of the speakers\n"
            "  --version             print the version and end\n"
            "  -h, --help            print this help and end\n";
 }

@@ -18,6 +18,7 @@ struct CommandLine {
     std::optional<RigSettings> rig;
     std::optional<KeyerChoice> keyer;  // --keyer KIND:DEVICE or --keyer rig, for this run
     std::optional<std::string> folder;  // the DIR argument
+    std::string practiceWav;  // --practice-wav FILE: practice sound into FILE
     std::string error;  // what was wrong with the arguments; empty when they were good
 };
 
