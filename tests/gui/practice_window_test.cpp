@@ -70,10 +70,24 @@ public:
         QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Down);
         if (form)
             QTimer::singleShot(0, window, [form] {
+                // A window manager gives the new form the keyboard once the menu is gone;
+                // Xvfb has none, so the form is activated until it keeps it.
                 QWidget* dialog = nullptr;
-                if (!QTest::qWaitFor([&] { return (dialog = QApplication::activeModalWidget()) != nullptr; }, 3000))
+                const bool active = QTest::qWaitFor([&] {
+                    dialog = QApplication::activeModalWidget();
+                    if (dialog == nullptr) return false;
+                    if (QApplication::activeWindow() != dialog) {
+                        dialog->raise();
+                        dialog->activateWindow();
+                        return false;
+                    }
+                    return QApplication::activePopupWidget() == nullptr;
+                }, 3000);
+                if (!active) {
+                    ADD_FAILURE() << "the form did not get the keyboard";
+                    if (dialog) dialog->close();  // the test fails instead of hanging
                     return;
-                ASSERT_TRUE(bringToFront(*dialog));
+                }
                 form(dialog);
             });
         QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Return);
@@ -131,6 +145,7 @@ TEST_F(PracticeWindow, AShortPracticeIsScoredAsTypedAndItsCallersAreInTheWavFile
     practiceMenu([](QWidget* form) {
         QTest::keyClicks(form->focusWidget(), "2");  // minutes, selected as the form opens
         for (int box = 0; box < 6; ++box) QTest::keyClick(form->focusWidget(), Qt::Key_Tab);
+
         QTest::keyClicks(form->focusWidget(), "4242");  // the seed
         QTest::keyClick(form->focusWidget(), Qt::Key_Return);
     });
