@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QMenu>
+#include <QStatusBar>
 #include <QTimer>
 
 #include "app/keybook.h"
@@ -192,6 +193,41 @@ TEST_F(PracticeWindow, AShortPracticeIsScoredAsTypedAndItsCallersAreInTheWavFile
         calls += t.text.starts_with(session.callers()[t.caller].station.call);
     }
     EXPECT_GE(calls, 2);
+}
+
+}  // namespace
+}  // namespace keybook::test
+
+namespace keybook::test {
+namespace {
+
+// Without --practice-wav the sound goes to the computer's sound output through Qt
+// Multimedia; a machine without one (a build server) practises silently and says why.
+class PracticeSoundOutput : public PracticeWindow {
+public:
+    void SetUp() override {
+        seedRegisteredFolder(folder);
+        folder.write("cvhistory.txt", practiceHistoryFile());
+        folder.write("CWBuffRecord.txt",
+                     formatQuotedLine(std::vector<std::string>{"CQ CV {MYCALL}", "", "", "", "", "", "", "", ""}) +
+                         "\r\n");
+        start();
+    }
+};
+
+TEST_F(PracticeSoundOutput, GoesToTheSoundOutputOrSaysWhyNot) {
+    practiceMenu([](QWidget* form) { QTest::keyClick(form->focusWidget(), Qt::Key_Return); });
+    ASSERT_TRUE(practice().on());
+    const std::string status = window->statusBar()->currentMessage().toStdString();
+    EXPECT_TRUE(status.find("The sound goes to the sound output.") != std::string::npos ||
+                status.find("No sound: ") != std::string::npos)
+        << status;
+    callUntilAnswered();
+    QTest::qWait(300);  // a few ticks of sound handed over
+    practiceMenu();
+    EXPECT_FALSE(practice().on());
+    EXPECT_NE(window->statusBar()->currentMessage().toStdString().find("Practice ended: 0 contacts"),
+              std::string::npos);
 }
 
 }  // namespace
