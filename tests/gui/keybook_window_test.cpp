@@ -716,8 +716,8 @@ TEST_F(KeybookWindow, SubmissionDetailsAreChosenFromTheKeyboardAndKept) {
     QtMainWindow& window = startInFront();
     QTimer::singleShot(0, &window, [&] {
         QWidget* form = nullptr;
-        QTest::qWaitFor([&] { return (form = QApplication::activeModalWidget()) != nullptr; }, 3000);
-        ASSERT_NE(form, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (form = QApplication::activeModalWidget()) != nullptr; }, 3000))
+            << "the form did not open";
         ASSERT_TRUE(bringToFront(*form));  // what a window manager does with a new dialog
         QTest::keyClick(form->focusWidget(), Qt::Key_Down);  // power: LOW to HIGH
         QTest::keyClick(form->focusWidget(), Qt::Key_Tab, Qt::NoModifier);
@@ -739,8 +739,8 @@ TEST_F(KeybookWindow, SubmissionDetailsAreChosenFromTheKeyboardAndKept) {
     // Opened again, the form shows the period kept: Return alone keeps it as it is.
     QTimer::singleShot(0, &window, [&] {
         QWidget* form = nullptr;
-        QTest::qWaitFor([&] { return (form = QApplication::activeModalWidget()) != nullptr; }, 3000);
-        ASSERT_NE(form, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (form = QApplication::activeModalWidget()) != nullptr; }, 3000))
+            << "the form did not open";
         ASSERT_TRUE(bringToFront(*form));
         QTest::keyClick(form->focusWidget(), Qt::Key_Return);
     });
