@@ -525,6 +525,14 @@ protected:
         app->mainWindow()->action(Menu::cmmPort1)->trigger();
         ASSERT_EQ(app->mainWindow()->text(Control::cboMode), "CW") << "the port did not open";
     }
+    // Keybook closes the port while the reader still holds the turn on it; the reader, a
+    // member of this class, would otherwise go first, and a test run beside this one (by
+    // another build on the machine) would find the port still held and skip, or have its
+    // line touched by this Keybook's closing while it records.
+    void TearDown() override {
+        KeybookWindow::TearDown();
+        app.reset();
+    }
     // Clicks into a box, replaces its text by typing, as the operator edits a memory.
     void retype(Control c, const char* text) {
         QTest::mouseClick(box(c), Qt::LeftButton);
