@@ -81,7 +81,7 @@ TEST_P(HostileFiles, AreReadWithoutCrashOrHang) {
     h.keybook->menuClicked(Menu::mnuSearchHistory);
     const std::string historySearch = h.window->text(Control::txtPrevCon);
     h.keybook->menuClicked(Menu::mnuShowLogin);
-    h.dialogs.answerSubmissionDetails(SubmissionDetails{"LOW", "FIXED", "ONE", "NON-ASSISTED", "OH", ""});
+    h.dialogs.answerSubmissionDetails(SubmissionDetails{"LOW", "FIXED", "ONE", "NON-ASSISTED", "OH", "", "", ""});
     h.keybook->menuClicked(Menu::mnuToCabrillo);
     h.keybook->menuClicked(Menu::mnuRecount);
 
@@ -90,9 +90,12 @@ TEST_P(HostileFiles, AreReadWithoutCrashOrHang) {
         EXPECT_GE(h.keybook->recordCount(), 2);
         EXPECT_NE(logSearch.find("W1GOOD"), std::string::npos);
     }
-    if (c.file == "cvhistory.txt") EXPECT_NE(historySearch.find("W2HIST   043   HAL"), std::string::npos);
-    if (c.file == "CVChapters.txt")
+    if (c.file == "cvhistory.txt") {
+        EXPECT_NE(historySearch.find("W2HIST   043   HAL"), std::string::npos);
+    }
+    if (c.file == "CVChapters.txt") {
         EXPECT_NE(h.folder.read("cvqsolog.txt").find("\"W2HIST  \""), std::string::npos);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryReader, HostileFiles, testing::ValuesIn(cases()),

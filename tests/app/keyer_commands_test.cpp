@@ -182,7 +182,9 @@ TEST_F(Keying, SpeedKeysStepTwoWordsPerMinuteAndTheWindowShowsTheSpeed) {
     for (const Press& p : presses) {
         h.keybook->Form_KeyDown(p.key, 0);
         h.keybook->Form_KeyUp(p.key, 0);
-        if (p.shown) EXPECT_EQ(h.window->keyingSpeed, p.shown);
+        if (p.shown) {
+            EXPECT_EQ(h.window->keyingSpeed, p.shown);
+        }
     }
     EXPECT_EQ(h.keybook->keying().keyerSpeed().swpm, 50);
     h.window->setText(Control::txtF1, "T");

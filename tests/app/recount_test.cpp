@@ -10,8 +10,8 @@ namespace {
 
 using testing::ElementsAre;
 
-std::string rec(const std::string& call, const std::string& band, const std::string& mode,
-                const std::string& chapter, const std::string& comment = "") {
+std::string logLine(const std::string& call, const std::string& band, const std::string& mode,
+                    const std::string& chapter, const std::string& comment = "") {
     return QsoRecord::fromFields({call, "59", "59", chapter, "ANN", band, mode, "12/06/2026",
                                   "10:00", comment}).toLine() + "\r\n";
 }
@@ -28,10 +28,10 @@ protected:
 };
 
 TEST_F(Recount, RebuildsFilesListsAndCountersFromTheLog) {
-    start(rec("K1A", "20", "PHN", "042") + rec("K2B", "40", "PHN", "042") +
-          rec("K3C", "20", "CW", "042") + rec("K4D", "20", "CW", "007", "DUPE") +
-          rec("K5E", "15", "PHN", "000", "BNCV") + rec("K5E", "10", "PHN", "000", "BNCV") +
-          rec("K6F", "15", "DIG", "5") + rec("K7G", "20", "PHN", "007"));
+    start(logLine("K1A", "20", "PHN", "042") + logLine("K2B", "40", "PHN", "042") +
+          logLine("K3C", "20", "CW", "042") + logLine("K4D", "20", "CW", "007", "DUPE") +
+          logLine("K5E", "15", "PHN", "000", "BNCV") + logLine("K5E", "10", "PHN", "000", "BNCV") +
+          logLine("K6F", "15", "DIG", "5") + logLine("K7G", "20", "PHN", "007"));
     // Files that have drifted from the log.
     h.folder.write("chapsworked.txt", "\"999\"\r\n");
     h.folder.write("BonusCall.txt", "\"OLD\"\r\n");
@@ -61,7 +61,7 @@ TEST_F(Recount, NothingToRecountWhenTheLogHoldsNoContact) {
 }
 
 TEST_F(Recount, RebuildsLostChapterFilesThoughTheScoreShowsZero) {
-    start(rec("K1A", "20", "PHN", "042") + rec("K2B", "20", "CW", "007"));
+    start(logLine("K1A", "20", "PHN", "042") + logLine("K2B", "20", "CW", "007"));
     ASSERT_EQ(h.window->text(Control::txtTotScore), "0");  // no chapters worked on record
     EXPECT_TRUE(h.keybook->mnuRecount_Click());
     EXPECT_EQ(h.dialogs.texts(), std::vector<std::string>{"RECOUNT has completed  Click OK to continue"});
@@ -72,7 +72,7 @@ TEST_F(Recount, RebuildsLostChapterFilesThoughTheScoreShowsZero) {
 }
 
 TEST_F(Recount, ChapterThatIsNoNumberIsReportedAndCountsAsValid) {
-    start(rec("K1A", "20", "PHN", "042") + rec("K2B", "20", "PHN", "") + rec("K3C", "40", "CW", "AB"));
+    start(logLine("K1A", "20", "PHN", "042") + logLine("K2B", "20", "PHN", "") + logLine("K3C", "40", "CW", "AB"));
     EXPECT_TRUE(h.keybook->mnuRecount_Click());
     EXPECT_EQ(h.app.endRequests, 0);
     const std::vector<std::string> texts = h.dialogs.texts();
@@ -87,7 +87,7 @@ TEST_F(Recount, ChapterThatIsNoNumberIsReportedAndCountsAsValid) {
 }
 
 TEST_F(Recount, ChapterThatIsNoNumberIsRefusedByAnEndMarkInFront) {
-    start(rec("K1A", "20", "PHN", "AB"));
+    start(logLine("K1A", "20", "PHN", "AB"));
     h.folder.write("CVChapters.txt", "\"999\",\"End\"\r\n\"042\",\"Late\"\r\n");
     EXPECT_FALSE(h.keybook->mnuRecount_Click());
     EXPECT_EQ(h.app.endRequests, 1);
@@ -95,7 +95,7 @@ TEST_F(Recount, ChapterThatIsNoNumberIsRefusedByAnEndMarkInFront) {
 }
 
 TEST_F(Recount, InvalidChapterEndsTheProgramWithEveryFileAsItWas) {
-    start(rec("K1A", "20", "PHN", "042") + rec("K2B", "20", "PHN", "123"));
+    start(logLine("K1A", "20", "PHN", "042") + logLine("K2B", "20", "PHN", "123"));
     h.folder.write("chapsworked.txt", "\"042\"\r\n");
     h.folder.write("BonusCall.txt", "\"W1X\"\r\n");
     EXPECT_FALSE(h.keybook->mnuRecount_Click());
@@ -108,14 +108,14 @@ TEST_F(Recount, InvalidChapterEndsTheProgramWithEveryFileAsItWas) {
 }
 
 TEST_F(Recount, ChaptersMatchTheTableAsNumbers) {
-    start(rec("K1A", "20", "PHN", "5"));
+    start(logLine("K1A", "20", "PHN", "5"));
     h.folder.write("CVChapters.txt", "\"5\",\"Short number\"\r\n\"999\",\"End\"\r\n");
     EXPECT_TRUE(h.keybook->mnuRecount_Click());
     EXPECT_EQ(h.app.endRequests, 0);
 }
 
 TEST_F(Recount, EqualsAFreshStart) {
-    start(rec("K1A", "20", "PHN", "042") + rec("K3C", "20", "CW", "007") + rec("K6F", "6", "DIG", "011"));
+    start(logLine("K1A", "20", "PHN", "042") + logLine("K3C", "20", "CW", "007") + logLine("K6F", "6", "DIG", "011"));
     h.keybook->mnuRecount_Click();
     const Counters afterRecount = h.keybook->counters();
     h.reload();
@@ -127,7 +127,7 @@ protected:
     void SetUp() override {
         h.seedRegistered();
         std::string log;
-        for (int i = 0; i < 30; ++i) log += rec("K" + std::to_string(i) + "A", "20", "PHN", "042");
+        for (int i = 0; i < 30; ++i) log += logLine("K" + std::to_string(i) + "A", "20", "PHN", "042");
         h.folder.write("cvqsolog.txt", log);
         h.folder.write("chapsworked.txt", "\"042\"\r\n");
         h.folder.write("BonusCall.txt", "\"K1A\"\r\n");
@@ -219,7 +219,7 @@ TEST_F(DeleteLogBackup, OldFilesAreKeptInADatedFolderNeverOverwritten) {
     EXPECT_FALSE(h.folder.exists("BonusCall.txt"));
 
     // A second delete within the same second finds the name taken and keeps both.
-    const std::string secondLog = rec("K9Z", "20", "CW", "042");
+    const std::string secondLog = logLine("K9Z", "20", "CW", "042");
     h.folder.write("cvqsolog.txt", secondLog);
     deleteConfirmed();
     EXPECT_EQ(h.folder.read(first + "/cvqsolog.txt"), before["cvqsolog.txt"]);

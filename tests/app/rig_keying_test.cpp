@@ -138,7 +138,9 @@ TEST_P(RigCannotKey, SetPortSaysWhyAndStaysOnPhone) {
     h.rigOverride = RigSettings{.model = 2, .port = "127.0.0.1:4532", .pollMs = 20};
     GetParam().arrange(h);
     h.reload();
-    if (GetParam().connects) ASSERT_TRUE(h.waitForWindow([&] { return h.keybook->rig().rigConnected(); }));
+    if (GetParam().connects) {
+        ASSERT_TRUE(h.waitForWindow([&] { return h.keybook->rig().rigConnected(); }));
+    }
     h.keybook->menuClicked(Menu::cmmPort1);
     ASSERT_EQ(h.dialogs.shown().size(), 1u);
     EXPECT_EQ(h.dialogs.shown()[0].text, GetParam().notice);

@@ -25,7 +25,9 @@ TEST(BandOfFrequency, EdgesBelongToTheBandAndGapsToNone) {
     for (const Case& c : cases) {
         const std::optional<Band> band = bandOfFrequency(c.hertz);
         ASSERT_EQ(band.has_value(), c.band.has_value()) << c.hertz;
-        if (band) EXPECT_EQ(def(*band).chooser, *c.band) << c.hertz;
+        if (band) {
+            EXPECT_EQ(def(*band).chooser, *c.band) << c.hertz;
+        }
     }
 }
 
@@ -43,7 +45,9 @@ TEST(ModeOfRigMode, VoiceIsPhoneKeyingIsCwAndDataIsDigital) {
     for (const Case& c : cases) {
         const std::optional<Mode> mode = modeOfRigMode(c.rigMode);
         ASSERT_EQ(mode.has_value(), c.mode.has_value()) << c.rigMode;
-        if (mode) EXPECT_EQ(def(*mode).chooser, *c.mode) << c.rigMode;
+        if (mode) {
+            EXPECT_EQ(def(*mode).chooser, *c.mode) << c.rigMode;
+        }
     }
 }
 

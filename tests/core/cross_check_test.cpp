@@ -100,7 +100,9 @@ TEST(CrossCheck, JudgesEachContactFromTheOtherLogs) {
         for (const Questioned& q : found.questioned)
             if (q.log == 0 && q.contact == 0) first = &q;
         EXPECT_EQ(first ? std::optional(first->verdict) : std::nullopt, c.verdict) << c.what;
-        if (first) EXPECT_EQ(first->detail, c.detail) << c.what;
+        if (first) {
+            EXPECT_EQ(first->detail, c.detail) << c.what;
+        }
     }
 }
 

@@ -148,7 +148,7 @@ TEST(Exports, SubmissionDetailsFillTheCabrilloCategoriesAndKeybookExportReadsThe
         dir.write(name, readFile(std::string(KEYBOOK_GOLDEN_DIR) + "/report/" + name));
     OsDataFolder folder(dir.path());
     EXPECT_FALSE(readSubmissionDetails(folder));  // never asked yet
-    const SubmissionDetails details{"QRP", "PORTABLE", "ONE", "NON-ASSISTED", "OH", "N0CALL K8OP"};
+    const SubmissionDetails details{"QRP", "PORTABLE", "ONE", "NON-ASSISTED", "OH", "N0CALL K8OP", "", ""};
     writeSubmissionDetails(folder, details);
     EXPECT_EQ(readSubmissionDetails(folder), details);
 

@@ -6,17 +6,17 @@
 namespace keybook {
 namespace {
 
-QsoRecord contact(const char* chapter, const char* band, const char* mode, const char* time,
-                  const char* comment = "") {
+QsoRecord w1awContact(const char* chapter, const char* band, const char* mode, const char* time,
+                        const char* comment = "") {
     return QsoRecord::fromFields({"W1AW", "599", "599", chapter, "ANN", band, mode, "12/13/2026", time, comment});
 }
 
 TEST(Statistics, CountsEachHourByBandAndTheChaptersOfEachModeLeavingDupesOut) {
     const LogStatistics stats = logStatistics({
-        contact("012", "20", "CW", "14:05"), contact("013", "20", "CW", "14:59"),
-        contact("012", "40", "CW", "14:30"), contact("012", "20", "CW", "14:40", "DUPE"),
-        contact("000", "20", "PHN", "16:00", "NCV"), contact("044", "20", "PHN", "16:10"),
-        contact("045", "15", "DIG", "bad"),  // no hour, but its chapter counts
+        w1awContact("012", "20", "CW", "14:05"), w1awContact("013", "20", "CW", "14:59"),
+        w1awContact("012", "40", "CW", "14:30"), w1awContact("012", "20", "CW", "14:40", "DUPE"),
+        w1awContact("000", "20", "PHN", "16:00", "NCV"), w1awContact("044", "20", "PHN", "16:10"),
+        w1awContact("045", "15", "DIG", "bad"),  // no hour, but its chapter counts
     });
     const long hour14 = *contactMinute("12/13/2026", "14:00") / 60;
     ASSERT_EQ(stats.hours.size(), 2u);

@@ -180,10 +180,14 @@ TEST_F(EditContactsWindow, ASaveIntoAReadOnlyFolderLeavesTheLogAndSaysSo) {
     ::chmod(folder.path().c_str(), 0555);
     // Root writes anywhere; the save is made as an ordinary user then.
     const bool root = ::geteuid() == 0;
-    if (root) ASSERT_EQ(::seteuid(65534), 0);
+    if (root) {
+        ASSERT_EQ(::seteuid(65534), 0);
+    }
     answers.expect("The log could not be saved");
     key(table, Qt::Key_S, Qt::ControlModifier);
-    if (root) ASSERT_EQ(::seteuid(0), 0);
+    if (root) {
+        ASSERT_EQ(::seteuid(0), 0);
+    }
     ::chmod(folder.path().c_str(), 0755);
     EXPECT_EQ(log(), before);
     EXPECT_FALSE(folder.exists("cvqsolog.txt.1"));

@@ -28,8 +28,9 @@
 #define QTRY_VERIFY(expr) QTRY_VERIFY_WITH_TIMEOUT(expr, 5000)
 #define QTRY_COMPARE_WITH_TIMEOUT(expr, expected, timeout)                        \
     do {                                                                          \
-        if (!QTest::qWaitFor([&] { return (expr) == (expected); }, timeout))      \
+        if (!QTest::qWaitFor([&] { return (expr) == (expected); }, timeout)) {    \
             ASSERT_EQ(expr, expected) << "waited " << (timeout) << " ms for " #expr; \
+        }                                                                         \
     } while (false)
 #define QTRY_COMPARE(expr, expected) QTRY_COMPARE_WITH_TIMEOUT(expr, expected, 5000)
 

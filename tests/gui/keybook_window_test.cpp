@@ -525,6 +525,14 @@ protected:
         app->mainWindow()->action(Menu::cmmPort1)->trigger();
         ASSERT_EQ(app->mainWindow()->text(Control::cboMode), "CW") << "the port did not open";
     }
+    // Keybook closes the port while the reader still holds the turn on it; the reader, a
+    // member of this class, would otherwise go first, and a test run beside this one (by
+    // another build on the machine) would find the port still held and skip, or have its
+    // line touched by this Keybook's closing while it records.
+    void TearDown() override {
+        KeybookWindow::TearDown();
+        app.reset();
+    }
     // Clicks into a box, replaces its text by typing, as the operator edits a memory.
     void retype(Control c, const char* text) {
         QTest::mouseClick(box(c), Qt::LeftButton);
@@ -716,8 +724,8 @@ TEST_F(KeybookWindow, SubmissionDetailsAreChosenFromTheKeyboardAndKept) {
     QtMainWindow& window = startInFront();
     QTimer::singleShot(0, &window, [&] {
         QWidget* form = nullptr;
-        QTest::qWaitFor([&] { return (form = QApplication::activeModalWidget()) != nullptr; }, 3000);
-        ASSERT_NE(form, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (form = QApplication::activeModalWidget()) != nullptr; }, 3000))
+            << "the form did not open";
         ASSERT_TRUE(bringToFront(*form));  // what a window manager does with a new dialog
         QTest::keyClick(form->focusWidget(), Qt::Key_Down);  // power: LOW to HIGH
         QTest::keyClick(form->focusWidget(), Qt::Key_Tab, Qt::NoModifier);
@@ -739,8 +747,8 @@ TEST_F(KeybookWindow, SubmissionDetailsAreChosenFromTheKeyboardAndKept) {
     // Opened again, the form shows the period kept: Return alone keeps it as it is.
     QTimer::singleShot(0, &window, [&] {
         QWidget* form = nullptr;
-        QTest::qWaitFor([&] { return (form = QApplication::activeModalWidget()) != nullptr; }, 3000);
-        ASSERT_NE(form, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (form = QApplication::activeModalWidget()) != nullptr; }, 3000))
+            << "the form did not open";
         ASSERT_TRUE(bringToFront(*form));
         QTest::keyClick(form->focusWidget(), Qt::Key_Return);
     });
