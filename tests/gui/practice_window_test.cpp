@@ -99,7 +99,8 @@ public:
         const std::size_t before = onTheAir().size();
         key(k);
         std::vector<Transmission> heard;
-        QTest::qWaitFor([&] { return onTheAir().size() > before; }, 2000);
+        if (!QTest::qWaitFor([&] { return onTheAir().size() > before; }, 2000))
+            ADD_FAILURE() << "nothing went on the air";
         for (std::size_t i = before; i < onTheAir().size(); ++i)
             if (onTheAir()[i].caller >= 0) heard.push_back(onTheAir()[i]);
         return heard;
