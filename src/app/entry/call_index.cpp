@@ -60,6 +60,9 @@ bool isMemberChapter(std::string_view chapter) {
     return !c.empty() && c != "000" && c != "599" && c != "600";
 }
 
+// Far longer than any call sign (the log's call field holds 8 characters).
+constexpr std::size_t kLongestNeighbour = 32;
+
 bool oneEditApart(std::string_view a, std::string_view b) {
     if (a.size() > b.size()) std::swap(a, b);
     if (b.size() - a.size() > 1) return false;
@@ -85,6 +88,10 @@ void CallIndex::indexNew(Id id, bool bulk) {
         std::vector<Id>& list = byPair_[pairAt(key, i)];
         if (list.empty() || list.back() != id) list.push_back(id);
     }
+    // Each entry hashes the whole key, so a damaged history file's line of thousands of
+    // characters would cost their square at every start; no call box holds such a call, so
+    // it is never one character from a call typed and gets no entries.
+    if (key.size() > kLongestNeighbour) return;
     for (std::size_t skip = 0; skip <= key.size(); ++skip)
         neighbours_.emplace_back(keyHash(key, skip == key.size() ? std::string_view::npos : skip), id);
     recent_ += key.size() + 1;
