@@ -25,6 +25,9 @@ public:
     std::vector<Transmission> cq(std::string_view text);
     std::vector<Transmission> exchange(std::string_view call, std::string_view text);
     void plain(std::string_view text) { session_.sendPlain(text, operatorWpm_); }
+    std::vector<Transmission> askAgain(std::string_view text, std::string_view part) {
+        return session_.askAgain(text, part, operatorWpm_);
+    }
     // The keyer's speed changed (PgUp, the speed menu) while practising.
     void setOperatorWpm(double wpm) { operatorWpm_ = wpm; }
     double operatorWpm() const { return operatorWpm_; }

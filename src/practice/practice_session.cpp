@@ -136,6 +136,29 @@ std::vector<Transmission> PracticeSession::cq(std::string_view text, double oper
     return replies;
 }
 
+std::vector<Transmission> PracticeSession::askAgain(std::string_view text, std::string_view part,
+                                                    double operatorWpm) {
+    now_ = send(-1, now_, std::string(text), operatorWpm).endS;
+    std::vector<Transmission> replies;
+    double last = now_;
+    for (int c : pile_) {
+        const Caller& caller = callers_[c];
+        std::string reply;
+        if (!caller.sentChapter.empty())
+            reply = caller.sentChapter + " " + caller.sentName;
+        else if (part.empty() || caller.station.call.find(part) != std::string::npos)
+            reply = caller.station.call;
+        else
+            continue;
+        const double start = now_ + kFirstReplyS + dice_.uniform() * kReplySpreadS;
+        Transmission t = send(c, start, std::move(reply));
+        last = std::max(last, t.endS);
+        replies.push_back(t);
+    }
+    now_ = last;
+    return replies;
+}
+
 Transmission PracticeSession::sendPlain(std::string_view text, double operatorWpm) {
     Transmission t = send(-1, now_, std::string(text), operatorWpm);
     now_ = t.endS;

@@ -92,6 +92,11 @@ public:
     std::vector<Transmission> sendExchange(std::string_view call, std::string_view text,
                                            double operatorWpm);
 
+    // The operator asks again: "AGN?" or "?" brings every caller still calling back with its
+    // call, a part of a call ("W1?") only the callers whose calls hold it; a caller that has
+    // sent its exchange sends it again.
+    std::vector<Transmission> askAgain(std::string_view text, std::string_view part,
+                                       double operatorWpm);
     // What the operator sends that is neither a CQ nor an exchange ("TU", "AGN?"): heard as
     // the sidetone, answered by nobody.
     Transmission sendPlain(std::string_view text, double operatorWpm);

@@ -130,7 +130,12 @@ TEST_F(PracticeMode, CallersAnswerAndTheScoreIsCheckedAgainstWhatTheySent) {
         const auto again = press(key::kF1 + 1);
         ASSERT_EQ(again.size(), 1u);
         EXPECT_EQ(again.front().text, call);  // the caller sends its call again
-        logAs("021", "MAX");
+        // F11 from habit after a call the history file does not know: it is not added.
+        h.window->setText(Control::txtChapter, "021");
+        h.window->setText(Control::txtName, "MAX");
+        h.keybook->menuClicked(Menu::mnuHistFileAdd);
+        EXPECT_NE(h.window->statusTexts.back().find("History File Add waits"), std::string::npos);
+        h.pressInsert();
     }
     ASSERT_EQ(h.keybook->practice().run()->logged().size(), 4u);
     EXPECT_EQ(contestFiles(h.folder.path()), before);
@@ -159,8 +164,8 @@ TEST_F(PracticeMode, CallersAnswerAndTheScoreIsCheckedAgainstWhatTheySent) {
 }
 
 // The messages go to the practice as the operator means them: a CQ or a message with the
-// own call brings callers, a message with the call in the box is the exchange to it, and
-// anything else is heard by nobody.
+// own call brings callers, "AGN?" brings the pile again, a message with the call in the box
+// is the exchange to it, and anything else is heard by nobody.
 TEST_F(PracticeMode, EachMessageIsAnsweredAsItsWordsAsk) {
     start(11);
     const std::string call = callUntilAnswered();
@@ -171,7 +176,7 @@ TEST_F(PracticeMode, EachMessageIsAnsweredAsItsWordsAsk) {
     };
     const Case cases[] = {
         {"TU", "", "none"},
-        {"AGN?", "", "none"},
+        {"AGN?", "", "callers"},  // the pile calls again
         {"{MYCALL}", "", "callers"},
         {"QRZ?", "", "callers"},
     };

@@ -160,6 +160,51 @@ TEST(PracticeSession, ACallCopiedWrongBringsTheNearestCallerAgain) {
     EXPECT_TRUE(s.callers()[answer[0].caller].sentChapter.empty());
 }
 
+// Asked again, the callers still calling send their calls: all of them for "AGN?", only
+// those holding the part asked for ("K2?"); a caller that sent its exchange sends it again.
+TEST(PracticeSession, AskedAgainTheCallersHoldingWhatWasAskedForRepeat) {
+    Conditions k = people(0);
+    k.activity = 4;
+    PracticeSession s(practiceMembers(), k, 9, 10);
+    std::vector<Transmission> pile;
+    for (int i = 0; i < 50 && pile.size() < 2; ++i) pile = s.cq("CQ TEST W9OP", 28);
+    ASSERT_GE(pile.size(), 2u);
+    std::set<std::string> calling;
+    for (const auto& t : pile) calling.insert(s.callers()[t.caller].station.call);
+    const std::string one = *calling.begin();
+    const std::string part = one.substr(0, 3);
+    std::set<std::string> holdingPart;
+    for (const auto& c : calling)
+        if (c.find(part) != std::string::npos) holdingPart.insert(c);
+
+    const struct {
+        std::string asked, part;
+        std::set<std::string> answering;
+    } cases[] = {{"AGN?", "", calling}, {"?", "", calling}, {part + "?", part, holdingPart},
+                 {"ZZZ9?", "ZZZ9", {}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.asked);
+        std::set<std::string> heard;
+        const auto replies = s.askAgain(c.asked, c.part, 28);
+        const Transmission& ask = s.transmissions()[s.transmissions().size() - replies.size() - 1];
+        ASSERT_EQ(ask.caller, -1);
+        EXPECT_EQ(ask.text, c.asked);
+        for (const auto& t : replies) {
+            EXPECT_EQ(t.text, s.callers()[t.caller].station.call);
+            EXPECT_GT(t.startS, ask.endS);  // after the question, not over it
+            heard.insert(t.text);
+        }
+        EXPECT_EQ(heard, c.answering);
+    }
+    // Worked: the caller's exchange again.
+    s.sendExchange(one, "5NN 999 OP", 28);
+    const auto again = s.askAgain("AGN?", "", 28);
+    ASSERT_EQ(again.size(), 1u);
+    const auto& worked = s.callers()[again[0].caller];
+    ASSERT_FALSE(worked.sentChapter.empty());  // nobody asks for a repeat without people
+    EXPECT_EQ(again[0].text, worked.sentChapter + " " + worked.sentName);
+}
+
 TEST(PracticeAudio, CallersNoiseAndSidetoneAreMixedWithSoftEdges) {
     Conditions k = people(0);
     k.noise = 0;

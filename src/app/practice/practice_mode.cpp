@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <optional>
 
 #include "app/entry/call_index.h"
 #include "app/session/start_message.h"
@@ -42,6 +43,26 @@ std::vector<std::string> wordsOf(std::string_view text) {
         }
     }
     return words;
+}
+
+// What a message asks to hear again: the part of a call asked for ("W1?" asks for "W1"), an
+// empty part for "AGN" or a lone "?" (every caller again), nothing when it asks for nothing.
+std::optional<std::string> askedFor(std::string_view text) {
+    std::optional<std::string> asked;
+    std::string word;
+    for (char c : std::string(text) + " ") {
+        if (c != ' ') {
+            word += c;
+            continue;
+        }
+        if (word == "AGN" || word == "AGN?" || word == "?") {
+            if (!asked) asked = "";
+        } else if (word.size() > 1 && word.back() == '?') {
+            asked = word.substr(0, word.size() - 1);
+        }
+        word.clear();
+    }
+    return asked;
 }
 
 std::string joined(const std::vector<std::string>& words) {
@@ -283,7 +304,8 @@ void Practice::dropKeyed() {
 void Practice::sendOver() {
     overPosted_ = false;
     typing_ = false;
-    const std::vector<std::string> words = wordsOf(callKey(over_));
+    const std::string sentText = callKey(over_);
+    const std::vector<std::string> words = wordsOf(sentText);
     const std::string call = overCall_;
     over_.clear();
     if (!run_ || words.empty()) return;
@@ -295,6 +317,8 @@ void Practice::sendOver() {
         run_->exchange(call, text);
     else if (has("CQ") || has("QRZ") || has("TEST") || (!myCall_.empty() && has(callKey(myCall_))))
         run_->cq(text);
+    else if (const std::optional<std::string> part = askedFor(sentText); part)
+        run_->askAgain(sentText, *part);
     else
         run_->plain(text);
     const auto& sent = run_->session().transmissions();

@@ -49,6 +49,13 @@ void Keybook::showListing(std::string_view text) {
 }
 
 void Keybook::mnuHistFileAdd_Click() {
+    // A call copied in practice is no member of the contest's history file, however sure
+    // the habit of F11 after a new call.
+    if (practice_.on()) {
+        win_.showStatus("Practice is on: History File Add waits until Practice, End Practice, "
+                        "so no practice call reaches the history file.");
+        return;
+    }
     if (WritHist_ != 1) {
         dialogs_.notice("Callsign is already in the Log or History File");
         return;
