@@ -202,7 +202,7 @@ TEST_F(EditContactsWindow, ADoubleClickOnAReviewLineOpensItsContact) {
     app->start();
     qt::QtMainWindow& window = *app->mainWindow();
     ASSERT_TRUE(bringToFront(window));
-    window.action(Menu::mnuReviewLog)->trigger();
+    ASSERT_TRUE(pickFromMenu(window, Qt::Key_P, "Review Log…"));
     auto* listing = static_cast<QPlainTextEdit*>(window.widget(Control::txtPrevCon));
     ASSERT_TRUE(listing->isVisible());
     const QTextBlock finding = listing->document()->findBlockByNumber(1);

@@ -33,15 +33,7 @@ public:
         return log.substr(log.find("\r\n") + 2);
     }
     // Alt+O, then Return on its one item, as the operator opens Options and picks Fast Entry.
-    void pickFastEntryFromTheMenu() {
-        QTest::keyPress(QApplication::focusWidget(), Qt::Key_Alt, Qt::AltModifier);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_O, Qt::AltModifier);
-        QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Alt);
-        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr, 2000);
-        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Down);
-        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Return);
-        QTRY_VERIFY_WITH_TIMEOUT(QApplication::activePopupWidget() == nullptr, 2000);
-    }
+    void pickFastEntryFromTheMenu() { ASSERT_TRUE(pickFromMenu(*window, Qt::Key_O, "Fast Entry")); }
 };
 
 TEST_F(FastEntryWindow, OptionsFastEntryIsACheckMarkOffByDefaultAndKept) {

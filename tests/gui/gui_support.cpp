@@ -9,6 +9,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QProcess>
 #include <QTest>
 
@@ -127,6 +128,29 @@ void typeKeys(QWidget& window, const char* text) { QTest::keyClicks(operatorKeyb
 
 void pressKey(QWidget& window, Qt::Key key, Qt::KeyboardModifiers modifiers, int times) {
     for (int i = 0; i < times; ++i) QTest::keyClick(operatorKeyboard(window), key, modifiers);
+}
+
+bool pickFromMenu(QWidget& window, Qt::Key letter, const char* item, const std::function<void()>& beforeReturn) {
+    QWidget* keyboard = operatorKeyboard(window);
+    QTest::keyPress(keyboard, Qt::Key_Alt, Qt::AltModifier);
+    QTest::keyClick(keyboard, letter, Qt::AltModifier);
+    QTest::keyRelease(keyboard, Qt::Key_Alt);
+    QMenu* menu = nullptr;
+    if (!QTest::qWaitFor([&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr; },
+                         2000))
+        return false;
+    const QString wanted = QString::fromUtf8(item);
+    // Opened from the keyboard, the menu may show its first item chosen already.
+    for (int presses = 0; !(menu->activeAction() && menu->activeAction()->text() == wanted); ++presses) {
+        if (presses == 20) {
+            menu->close();
+            return false;
+        }
+        QTest::keyClick(menu, Qt::Key_Down);
+    }
+    if (beforeReturn) beforeReturn();
+    QTest::keyClick(menu, Qt::Key_Return);
+    return QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }, 2000);
 }
 
 namespace {

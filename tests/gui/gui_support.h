@@ -105,6 +105,11 @@ QWidget* operatorKeyboard(QWidget& window);
 void typeKeys(QWidget& window, const char* text);
 void pressKey(QWidget& window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
               int times = 1);
+// Alt and the menu's letter, Down until the item with that caption is chosen, then Return;
+// `beforeReturn` runs just before, e.g. to answer the form the item opens. False when the
+// menu did not open, holds no such item that can be chosen, or did not close.
+bool pickFromMenu(QWidget& window, Qt::Key letter, const char* item,
+                  const std::function<void()>& beforeReturn = {});
 
 // What the window shows live (score, chapters, contacts, the chapters-worked files) equals
 // what Recount (Ctrl+R) rebuilds from the log in `folder`.

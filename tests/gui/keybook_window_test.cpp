@@ -783,7 +783,7 @@ TEST_F(KeybookWindow, CrossCheckLogsListsTheSummaryOfTheFolderPicked) {
     QtMainWindow& window = *app->mainWindow();
     ASSERT_TRUE(bringToFront(window));
 
-    window.action(Menu::mnuCrossCheck)->trigger();
+    ASSERT_TRUE(pickFromMenu(window, Qt::Key_P, "Cross-Check Logs…"));
     EXPECT_EQ(picking.titles, std::vector<std::string>{"Cross-Check Logs"});
     auto* listing = static_cast<QPlainTextEdit*>(window.widget(Control::txtPrevCon));
     ASSERT_TRUE(listing->isVisible());

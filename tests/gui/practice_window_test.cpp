@@ -61,38 +61,33 @@ public:
     Practice& practice() { return static_cast<qt::KeybookHandlers*>(window->handlers())->keybook().practice(); }
     const std::vector<Transmission>& onTheAir() { return practice().run()->session().transmissions(); }
 
-    // Alt+A opens Practice; Down goes to its one item that can be chosen, Return chooses it.
-    // `form` answers the dialog the item opens, if any.
-    void practiceMenu(std::function<void(QWidget*)> form = {}) {
-        QTest::keyPress(QApplication::focusWidget(), Qt::Key_Alt, Qt::AltModifier);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::AltModifier);
-        QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Alt);
-        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr, 2000);
-        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Down);
-        if (form)
-            QTimer::singleShot(0, window, [form] {
-                // A window manager gives the new form the keyboard once the menu is gone;
-                // Xvfb has none, so the form is activated until it keeps it.
-                QWidget* dialog = nullptr;
-                const bool active = QTest::qWaitFor([&] {
-                    dialog = QApplication::activeModalWidget();
-                    if (dialog == nullptr) return false;
-                    if (QApplication::activeWindow() != dialog) {
-                        dialog->raise();
-                        dialog->activateWindow();
-                        return false;
+    // Alt+A opens Practice, the item is chosen with Down and Return; `form` answers the
+    // dialog the item opens, if any.
+    void practiceMenu(const char* item, std::function<void(QWidget*)> form = {}) {
+        ASSERT_TRUE(pickFromMenu(*window, Qt::Key_A, item, [&] {
+            if (form)
+                QTimer::singleShot(0, window, [form] {
+                    // A window manager gives the new form the keyboard once the menu is gone;
+                    // Xvfb has none, so the form is activated until it keeps it.
+                    QWidget* dialog = nullptr;
+                    const bool active = QTest::qWaitFor([&] {
+                        dialog = QApplication::activeModalWidget();
+                        if (dialog == nullptr) return false;
+                        if (QApplication::activeWindow() != dialog) {
+                            dialog->raise();
+                            dialog->activateWindow();
+                            return false;
+                        }
+                        return QApplication::activePopupWidget() == nullptr;
+                    }, 3000);
+                    if (!active) {
+                        ADD_FAILURE() << "the form did not get the keyboard";
+                        if (dialog) dialog->close();  // the test fails instead of hanging
+                        return;
                     }
-                    return QApplication::activePopupWidget() == nullptr;
-                }, 3000);
-                if (!active) {
-                    ADD_FAILURE() << "the form did not get the keyboard";
-                    if (dialog) dialog->close();  // the test fails instead of hanging
-                    return;
-                }
-                form(dialog);
-            });
-        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Return);
-        QTRY_VERIFY_WITH_TIMEOUT(QApplication::activePopupWidget() == nullptr, 2000);
+                    form(dialog);
+                });
+        }));
     }
     // What the callers send after the operator's key, as the operator hears it.
     std::vector<Transmission> heardAfter(Qt::Key k) {
@@ -144,7 +139,7 @@ public:
 
 TEST_F(PracticeWindow, AShortPracticeIsScoredAsTypedAndItsCallersAreInTheWavFile) {
     const auto contestBefore = contestFiles(folder.path());
-    practiceMenu([](QWidget* form) {
+    practiceMenu("&Start Practice…", [](QWidget* form) {
         QTest::keyClicks(form->focusWidget(), "2");  // minutes, selected as the form opens
         for (int box = 0; box < 6; ++box) QTest::keyClick(form->focusWidget(), Qt::Key_Tab);
 
@@ -166,7 +161,7 @@ TEST_F(PracticeWindow, AShortPracticeIsScoredAsTypedAndItsCallersAreInTheWavFile
     ASSERT_EQ(practice().run()->logged().size(), 2u);
 
     const practice::PracticeSession session = practice().run()->session();  // heard so far
-    practiceMenu();  // End Practice
+    practiceMenu("&End Practice");
     ASSERT_FALSE(practice().on());
 
     const std::string kept = folder.read("KeybookPractice.txt");
@@ -217,7 +212,7 @@ public:
 };
 
 TEST_F(PracticeSoundOutput, GoesToTheSoundOutputOrSaysWhyNot) {
-    practiceMenu([](QWidget* form) { QTest::keyClick(form->focusWidget(), Qt::Key_Return); });
+    practiceMenu("&Start Practice…", [](QWidget* form) { QTest::keyClick(form->focusWidget(), Qt::Key_Return); });
     ASSERT_TRUE(practice().on());
     const std::string status = window->statusBar()->currentMessage().toStdString();
     EXPECT_TRUE(status.find("The sound goes to the sound output.") != std::string::npos ||
@@ -225,7 +220,7 @@ TEST_F(PracticeSoundOutput, GoesToTheSoundOutputOrSaysWhyNot) {
         << status;
     callUntilAnswered();
     QTest::qWait(300);  // a few ticks of sound handed over
-    practiceMenu();
+    practiceMenu("&End Practice");
     EXPECT_FALSE(practice().on());
     EXPECT_NE(window->statusBar()->currentMessage().toStdString().find("Practice ended: 0 contacts"),
               std::string::npos);
