@@ -274,6 +274,33 @@ TEST_F(PracticeMode, WithoutMembersOrWhenCancelledNothingStarts) {
     EXPECT_NE(h.dialogs.texts().back().find("Practice needs callers"), std::string::npos);
 }
 
+// The form opens with the conditions chosen last time, kept in the data folder, and a new
+// seed; a kept line the form would not take opens it with the defaults.
+TEST_F(PracticeMode, TheFormOpensWithTheConditionsChosenLastTime) {
+    start(7, 3);  // 3 minutes, 2.0 callers a CQ, fading 20, noise 10
+    h.keybook->menuClicked(Menu::mnuEndPractice);
+    EXPECT_EQ(h.folder.read("KeybookPracticeSettings.txt"), "\"3\",\"20\",\"20\",\"10\",\"250\",\"6\"\r\n");
+    h.reload();
+    h.dialogs.answerPracticeSettings(std::nullopt);
+    h.keybook->menuClicked(Menu::mnuStartPractice);
+    ASSERT_FALSE(h.dialogs.practiceShown.empty());
+    PracticeSettings shown = h.dialogs.practiceShown.back();
+    EXPECT_NE(shown.seed, 7u);
+    shown.seed = 7;
+    EXPECT_EQ(shown, (PracticeSettings{3, 2.0, 20, 10, 250, 6, 7}));
+
+    for (const char* kept : {"\"3\",\"20\",\"20\",\"10\",\"250\"\r\n", "\"0\",\"20\",\"20\",\"10\",\"250\",\"6\"\r\n",
+                             "\"3\",\"2.0\",\"20\",\"10\",\"250\",\"6\"\r\n"}) {
+        SCOPED_TRACE(kept);
+        h.folder.write("KeybookPracticeSettings.txt", kept);
+        h.dialogs.answerPracticeSettings(std::nullopt);
+        h.keybook->menuClicked(Menu::mnuStartPractice);
+        PracticeSettings defaults = h.dialogs.practiceShown.back();
+        defaults.seed = PracticeSettings{}.seed;
+        EXPECT_EQ(defaults, PracticeSettings{});
+    }
+}
+
 TEST_F(PracticeMode, ValuesOutsideTheFormsRangesAreRefusedNamed) {
     const struct {
         PracticeSettings settings;

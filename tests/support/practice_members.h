@@ -36,13 +36,13 @@ inline std::string practiceHistoryFile() {
     return text;
 }
 
-// Every file of a data folder and its bytes, but the practice's own scores: what the
-// contest reads, to be compared before and after a practice.
+// Every file of a data folder and its bytes, but the practice's own (its scores and its
+// conditions): what the contest reads, to be compared before and after a practice.
 inline std::map<std::string, std::string> contestFiles(const std::filesystem::path& folder) {
     std::map<std::string, std::string> files;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         const std::string name = entry.path().filename().string();
-        if (name == "KeybookPractice.txt" || !entry.is_regular_file()) continue;
+        if (name.starts_with("KeybookPractice") || !entry.is_regular_file()) continue;
         std::ifstream in(entry.path(), std::ios::binary);
         files[name] = {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }

@@ -1,6 +1,8 @@
 #include "app/practice/practice_mode.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <chrono>
 #include <cstdio>
 #include <optional>
@@ -12,6 +14,7 @@
 #include "logbook/data_files.h"
 #include "logbook/file_error.h"
 #include "logbook/qso_record.h"
+#include "logbook/quoted_line.h"
 #include "practice/practice_audio.h"
 #include "practice/practice_score.h"
 
@@ -111,6 +114,49 @@ std::string scoreText(const practice::PracticeScore& score,
     return text;
 }
 
+constexpr std::string_view kPracticeSettingsFile = "KeybookPracticeSettings.txt";
+
+// The conditions chosen last time, for the form to open with; the seed is new each time.
+// A file that cannot be read, or whose values the form would not take, gives the defaults.
+std::optional<std::string> settingsFault(const PracticeSettings& s);
+
+PracticeSettings keptSettings(const DataFolder& files) {
+    PracticeSettings kept;
+    try {
+        if (!files.exists(kPracticeSettingsFile)) return kept;
+        const std::vector<std::string> lines = files.readLines(kPracticeSettingsFile);
+        if (lines.empty()) return kept;
+        const std::vector<std::string> f = parseQuotedLine(lines.front());
+        if (f.size() != 6) return kept;
+        auto whole = [](const std::string& text, int& out) {
+            const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+            return ec == std::errc{} && end == text.data() + text.size();
+        };
+        PracticeSettings read = kept;
+        int tenths = 0;
+        if (!whole(f[0], read.minutes) || !whole(f[1], tenths) || !whole(f[2], read.fadingPercent) ||
+            !whole(f[3], read.noisePercent) || !whole(f[4], read.pitchSpreadHz) ||
+            !whole(f[5], read.speedSpreadWpm))
+            return kept;
+        read.activity = tenths / 10.0;
+        if (!settingsFault(read)) kept = read;
+    } catch (const KeybookError&) {
+        // Unreadable: the defaults.
+    }
+    return kept;
+}
+
+// The callers per CQ are kept in tenths, as the form shows them, and as a whole number,
+// which reads the same whatever the computer's decimal point.
+void keepSettings(DataFolder& files, const PracticeSettings& s) {
+    files.writeLines(kPracticeSettingsFile,
+                     {formatQuotedLine(std::vector<std::string>{
+                         std::to_string(s.minutes), std::to_string(std::lround(s.activity * 10)),
+                         std::to_string(s.fadingPercent),
+                         std::to_string(s.noisePercent), std::to_string(s.pitchSpreadHz),
+                         std::to_string(s.speedSpreadWpm)})});
+}
+
 // The form keeps its boxes within these; a value from anywhere else is refused, named.
 std::optional<std::string> settingsFault(const PracticeSettings& s) {
     if (s.minutes < 1 || s.minutes > 240) return "The minutes must be from 1 to 240.";
@@ -202,7 +248,7 @@ void Practice::mnuStartPractice_Click() {
         return;
     }
     // A new seed each time, which the form shows: the same seed plays a session again.
-    PracticeSettings asked = settings_;
+    PracticeSettings asked = keptSettings(files_);
     asked.seed = std::uint32_t(keyingClock_.now().time_since_epoch().count() % 1000000 + 1);
     const std::optional<PracticeSettings> chosen = dialogs_.editPracticeSettings(asked);
     if (!chosen) return;
@@ -211,6 +257,12 @@ void Practice::mnuStartPractice_Click() {
         return;
     }
     settings_ = *chosen;
+    std::string keptNote;
+    try {
+        keepSettings(files_, settings_);
+    } catch (const KeybookError& e) {
+        keptNote = " The conditions could not be kept for next time (" + e.description() + ").";
+    }
 
     // The caller's call is compared as the call box holds it, the slashed zero as 0.
     for (HistoryRecord& s : stations) s.call = callKey(s.call);
@@ -254,7 +306,7 @@ void Practice::mnuStartPractice_Click() {
     win_.showStatus("Practice for " + std::to_string(settings_.minutes) + " minutes (seed " +
                     std::to_string(settings_.seed) +
                     "): F1 calls CQ and the history file's members answer; Insert logs into the "
-                    "practice, never the contest log." + soundNote);
+                    "practice, never the contest log." + soundNote + keptNote);
     win_.setFocus(Control::txtCallsign);
 }
 
