@@ -21,20 +21,6 @@ namespace {
 
 using practice::Transmission;
 
-std::vector<std::string> words(const std::string& text) {
-    std::vector<std::string> out;
-    std::string w;
-    for (char c : text + " ") {
-        if (c == ' ') {
-            if (!w.empty()) out.push_back(w);
-            w.clear();
-        } else {
-            w += c;
-        }
-    }
-    return out;
-}
-
 class PracticeMode : public testing::Test {
 protected:
     void SetUp() override {
@@ -73,7 +59,7 @@ protected:
     // F1 until somebody calls; the call the first caller sent.
     std::string callUntilAnswered() {
         for (int tries = 0; tries < 20; ++tries)
-            if (const auto heard = press(key::kF1); !heard.empty()) return words(heard.front().text).front();
+            if (const auto heard = press(key::kF1); !heard.empty()) return wordsOf(heard.front().text).front();
         ADD_FAILURE() << "nobody answered twenty CQs";
         return "";
     }
@@ -84,7 +70,7 @@ protected:
         for (int tries = 0; tries < 3; ++tries) {
             const auto heard = press(key::kF1 + 1);
             if (heard.size() != 1) break;
-            if (heard.front().text != "AGN") return words(heard.front().text);
+            if (heard.front().text != "AGN") return wordsOf(heard.front().text);
         }
         ADD_FAILURE() << "no exchange from " << call;
         return {};

@@ -24,20 +24,6 @@ namespace {
 
 using practice::Transmission;
 
-std::vector<std::string> wordsOf(const std::string& text) {
-    std::vector<std::string> out;
-    std::string w;
-    for (char c : text + " ") {
-        if (c != ' ') {
-            w += c;
-        } else if (!w.empty()) {
-            out.push_back(w);
-            w.clear();
-        }
-    }
-    return out;
-}
-
 class PracticeWindow : public OperatorWindow {
 public:
     void SetUp() override {

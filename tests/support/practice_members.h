@@ -36,6 +36,21 @@ inline std::string practiceHistoryFile() {
     return text;
 }
 
+// The words of what a caller sent ("TU 017 BOB"), as the operator copies them.
+inline std::vector<std::string> wordsOf(const std::string& text) {
+    std::vector<std::string> out;
+    std::string w;
+    for (char c : text + " ") {
+        if (c != ' ') {
+            w += c;
+        } else if (!w.empty()) {
+            out.push_back(w);
+            w.clear();
+        }
+    }
+    return out;
+}
+
 // Every file of a data folder and its bytes, but the practice's own (its scores and its
 // conditions): what the contest reads, to be compared before and after a practice.
 inline std::map<std::string, std::string> contestFiles(const std::filesystem::path& folder) {
