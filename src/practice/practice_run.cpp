@@ -1,5 +1,7 @@
 #include "practice/practice_run.h"
 
+#include "logbook/file_error.h"
+
 namespace keybook::practice {
 
 PracticeRun::PracticeRun(std::vector<HistoryRecord> stations, Conditions conditions,
@@ -18,10 +20,15 @@ std::vector<Transmission> PracticeRun::exchange(std::string_view call, std::stri
 
 PracticeRun::Ending PracticeRun::finish(DataFolder& folder, std::string whenUtc) const {
     Ending ending;
-    ending.previous = previousScores(folder);
     ending.score = scoreSession(session_, logged_);
     ending.score.whenUtc = std::move(whenUtc);
-    keepScore(folder, ending.score);
+    // A folder that will not keep it still has the score shown, with the reason.
+    try {
+        ending.previous = previousScores(folder);
+        keepScore(folder, ending.score);
+    } catch (const KeybookError& e) {
+        ending.notKept = e.description();
+    }
     return ending;
 }
 

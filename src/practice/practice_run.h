@@ -37,10 +37,12 @@ public:
     const PracticeSession& session() const { return session_; }
     const std::vector<LoggedContact>& logged() const { return logged_; }
 
-    // The score, appended to the practice file; with it the sessions kept before this one.
+    // The score, appended to the practice file; with it the sessions kept before this one,
+    // or why the file could not be read or written.
     struct Ending {
         PracticeScore score;
         std::vector<PracticeScore> previous;
+        std::string notKept;
     };
     Ending finish(DataFolder& folder, std::string whenUtc) const;
 

@@ -248,6 +248,19 @@ TEST_F(PracticeMode, EndsByItselfWhenItsMinutesAreUpAndKeepsTheScoreBesideThePre
     EXPECT_GE(samples.size(), std::size_t(61 * rate));
 }
 
+TEST_F(PracticeMode, AScoreTheFolderWillNotKeepIsStillShownWithTheReason) {
+    h.files.failAppendsTo.insert("KeybookPractice.txt");
+    start();
+    callUntilAnswered();
+    h.keybook->menuClicked(Menu::mnuEndPractice);
+    EXPECT_FALSE(h.keybook->practice().on());
+    EXPECT_NE(h.window->text(Control::txtPrevCon).find("Practice score"), std::string::npos);
+    EXPECT_NE(h.window->statusTexts.back().find("It could not be kept in KeybookPractice.txt (Disk full)."),
+              std::string::npos)
+        << h.window->statusTexts.back();
+    EXPECT_FALSE(h.folder.exists("KeybookPractice.txt"));
+}
+
 TEST_F(PracticeMode, WithoutMembersOrWhenCancelledNothingStarts) {
     h.dialogs.answerPracticeSettings(std::nullopt);
     h.keybook->menuClicked(Menu::mnuStartPractice);

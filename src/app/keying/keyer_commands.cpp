@@ -264,7 +264,7 @@ void Keying::rememberKeyedCall(std::string_view call) {
 bool Keying::menuClicked(Menu m) {
     if (practising() && (m == Menu::cmmPort1 || m == Menu::cmmPort2 || m == Menu::mnudisablePort ||
                          m == Menu::mnuKeyerSettings)) {
-        win_.showStatus("Practice is on and keys no port: choose Practice, End Practice first.");
+        win_.showStatus(keyer_->failureText());  // the practice's keyer says why
         return true;
     }
     switch (m) {

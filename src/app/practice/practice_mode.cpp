@@ -30,6 +30,10 @@ constexpr double kTypingPauseS = 1.0;
 // The callers' last replies are heard out before the sound ends.
 constexpr double kTailS = 0.5;
 
+// The commands that would key a port, change the keyer or start another practice.
+constexpr Menu kWaitWhilePractising[] = {Menu::cmmPort1, Menu::cmmPort2, Menu::mnudisablePort,
+                                         Menu::mnuKeyerSettings, Menu::mnuStartPractice};
+
 constexpr std::string_view kPracticeKeysNoPort =
     "Practice is on and keys no port: choose Practice, End Practice first.";
 
@@ -296,9 +300,7 @@ void Practice::mnuStartPractice_Click() {
     modeBefore_ = win_.mode();
     win_.setMode(Mode::Cw);
     keying_.beginPractice(std::make_unique<PracticeKeyer>(*this));
-    for (Menu m : {Menu::cmmPort1, Menu::cmmPort2, Menu::mnudisablePort, Menu::mnuKeyerSettings,
-                   Menu::mnuStartPractice})
-        win_.setMenuEnabled(m, false);
+    for (Menu m : kWaitWhilePractising) win_.setMenuEnabled(m, false);
     win_.setMenuEnabled(Menu::mnuEndPractice, true);
     started_ = keyingClock_.now();
     win_.setTimer(TimerId::Practice, true, kTickMs);
@@ -438,25 +440,18 @@ void Practice::finish() {
     keying_.endPractice();
     onIdle_ = nullptr;
     win_.setMode(modeBefore_);
-    for (Menu m : {Menu::cmmPort1, Menu::cmmPort2, Menu::mnudisablePort, Menu::mnuKeyerSettings,
-                   Menu::mnuStartPractice})
-        win_.setMenuEnabled(m, true);
+    for (Menu m : kWaitWhilePractising) win_.setMenuEnabled(m, true);
     win_.setMenuEnabled(Menu::mnuEndPractice, false);
     win_.setCaption(kProgramCaption);
     const std::unique_ptr<practice::PracticeRun> run = std::move(run_);
 
-    practice::PracticeScore score = practice::scoreSession(run->session(), run->logged());
-    score.whenUtc = utcNow(clock_);
-    std::vector<practice::PracticeScore> previous;
-    std::string kept;
-    try {
-        previous = practice::previousScores(files_);
-        practice::keepScore(files_, score);
-    } catch (const KeybookError& e) {
-        kept = " It could not be kept in " + std::string(practice::kPracticeScores) + " (" +
-               e.description() + ").";
-    }
-    showListing_(scoreText(score, previous));
+    const practice::PracticeRun::Ending end = run->finish(files_, utcNow(clock_));
+    const practice::PracticeScore& score = end.score;
+    const std::string kept = end.notKept.empty() ? ""
+                                                 : " It could not be kept in " +
+                                                       std::string(practice::kPracticeScores) + " (" +
+                                                       end.notKept + ").";
+    showListing_(scoreText(score, end.previous));
     win_.showStatus("Practice ended: " + std::to_string(score.contacts) + " contacts, " +
                     std::to_string(score.callsWrong) + " calls and " +
                     std::to_string(score.exchangesWrong) + " exchanges copied wrong." + kept +
